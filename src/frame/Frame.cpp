@@ -1,0 +1,162 @@
+#include "frame/Frame.h"
+
+#include <algorithm>
+
+#include "frame/Program.h"
+#include "platform/CodePage437.h"
+#include "production/ProductionDriver.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+#include "wordbase/BaseFileSelector.h"
+
+namespace {
+
+const std::string kProductName = cp437("║ VARILEXE");
+const std::string kSelectionTitle = cp437("║ SELECTION DE LA BASE DE MOTS");
+const std::string kLanguage = cp437("║ ANGLAIS ║");
+const std::string kBar = cp437("║");
+const std::string kChooseBase = cp437("Choisissez la base de mots sur laquelle vous souhaitez travailler");
+const std::string kQuitQuestion = cp437("Voulez-vous réellement quitter le programme? (O/N)");
+const std::string kDiskError = cp437("L'accés à ce disque est impossible (ENTREE)");
+
+constexpr int MessageAreaLeft = 15;
+constexpr int MessageAreaWidth = 66;
+
+void clearWholeScreen(Program& program) {
+  Console& console = program.console;
+  const Window saved = console.windows[0];
+  console.windows[0] = {1, 1, ScreenColumns, ScreenRows};
+  clearWindow(console, 0, program.defaultAttribute);
+  console.windows[0] = saved;
+  moveCursor(console, 1, 1);
+}
+
+void drawSelectionScreen(Program& program) {
+  Console& console = program.console;
+  clearWindow(console, Windows::Body, Colour::WhiteOnBlack);
+  clearWindow(console, Windows::TitleBar, Colour::BlackOnGrey);
+  printText(console, kProductName, 1, 1, Windows::TitleBar, Colour::BlackOnGrey);
+  printText(console, kSelectionTitle, 26, 1, Windows::TitleBar, Colour::BlackOnGrey);
+  printText(console, kLanguage, 70, 1, Windows::TitleBar, Colour::BlackOnGrey);
+
+  Window& message = console.windows[Windows::MessageLine];
+  message.left = 1;
+  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, kBar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, kBar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  message.left = MessageAreaLeft;
+  printText(console, kChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+}
+
+void showBaseName(Program& program) {
+  Console& console = program.console;
+  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
+  console.windows[Windows::MessageLine].left = 1;
+  printText(console, "            ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  // The name without its dot and three-letter extension.
+  const std::string& name = program.baseFileName;
+  std::string bare = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+  printText(console, bare, 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  // The base-name field's own border stays; the message area starts after it.
+  console.windows[Windows::MessageLine].left = MessageAreaLeft;
+}
+
+// true when the user confirmed leaving the program.
+bool askToQuit(Program& program) {
+  Console& console = program.console;
+  flashMessageLine(console);
+  printText(console, kQuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(kQuitQuestion.size())), 1,
+            Windows::MessageLine, Colour::BlackOnGrey);
+  if (askYesNo(console, 0) == 1) return true;
+  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
+  return false;
+}
+
+void runSelectionCycles(Program& program) {
+  Console& console = program.console;
+  for (;;) {
+    hideCursor(console);
+    setFrameWindows(program);
+    drawSelectionScreen(program);
+    if (chooseBaseFile(program, "*.VLX", 5) == 255) {
+      if (askToQuit(program)) return;
+      continue;
+    }
+    showBaseName(program);
+    runProduction(program);
+  }
+}
+
+}  // namespace
+
+void setFrameWindows(Program& program) {
+  program.console.windows = WindowTable{{
+      {3, 7, 38, 13},
+      program.console.windows[1],
+      {46, 0, 79, 0},
+      {1, 1, 80, 1},
+      {1, 25, 80, 25},
+      {2, 4, 50, 22},
+      {1, 2, 80, 24},
+      {41, 2, 80, 24},
+      {1, 2, 40, 24},
+      program.console.windows[9],
+      {42, 0, 78, 0},
+  }};
+}
+
+void showLogo(Program& program, const std::string& name) {
+  // A missing or short logo leaves the rest of the screen blank.
+  ScreenImage image{};
+  for (std::size_t i = 0; i < image.size(); i += 2) {
+    image[i] = ' ';
+    image[i + 1] = program.defaultAttribute;
+  }
+  DosFileSystem& files = program.machine.files();
+  int handle = -1;
+  std::size_t got = 0;
+  if (files.openFile(name, handle) == DosError::None) {
+    files.readFile(handle, image.data(), image.size(), got);
+    files.closeFile(handle);
+  } else {
+    std::string contents;
+    if (program.machine.readDataFile(name, contents))
+      std::copy_n(contents.begin(), std::min(contents.size(), image.size()), image.begin());
+  }
+  std::copy(image.begin(), image.end(), program.machine.displayMemory());
+}
+
+void installDiskErrorHandler(Program& program) {
+  program.machine.setCriticalErrorHandler([&program] {
+    Console& console = program.console;
+    console.windows[Windows::MessageLine].left = MessageAreaLeft;
+    flashMessageLine(console);
+    const int x = centredColumn(MessageAreaWidth, static_cast<int>(kDiskError.size()));
+    printText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+    for (;;) {
+      const char* key = readKey(console);
+      if (keyIs(key, "CR")) {
+        eraseText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+        return;
+      }
+      // Escape leaves the message standing; the call fails all the same.
+      if (keyIs(key, "ES")) return;
+    }
+  });
+}
+
+void runVarilexe(Program& program) {
+  Console& console = program.console;
+  const CursorPosition at = program.machine.cursorPosition();
+  program.defaultAttribute =
+      program.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2 + 1] & 0x7F;
+  installDiskErrorHandler(program);
+  hideCursor(console);
+  showLogo(program, "varilogo");
+  readRawKey(console);
+  clearWholeScreen(program);
+  runSelectionCycles(program);
+  clearWholeScreen(program);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The whole program's state, owned by one object so that a test can start a fresh
+// program in one process.
+
+#include <string>
+
+#include "editing/EditState.h"
+#include "platform/Machine.h"
+#include "production/ProductionState.h"
+#include "production/TextBuffer.h"
+#include "ui/Console.h"
+#include "wordbase/WordBase.h"
+
+struct Program {
+  explicit Program(Machine& m) : machine(m), console(m) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Machine& machine;
+  Console console;
+  WordBase wordBase;
+  CategoryList categoryList;
+  bool noUncutSentences = false;
+  std::string baseFileName;  // bare 8.3 name with its extension
+  Text text;
+  ProductionState production;
+  EditState edit;
+  uint8_t defaultAttribute = 0x07;  // colours of the screen before the program started
+};
+
+// Start-up, the selection cycles and shutdown. Returns when the user has quit.
+void runVarilexe(Program& program);

@@ -1,0 +1,79 @@
+#pragma once
+// DOS drives, directories and files over the Linux file system.
+// Drive C: is rooted at one host directory, drive D: at another; A: and B: are
+// diskette drives this machine does not have. Names are DOS 8.3 names: the directory
+// search gives upper-case names (with short aliases for host names that do not fit),
+// patterns and opens ignore case, and nothing above a drive's root can be reached.
+// Device errors (EIO, ENXIO, ENODEV, ENOMEDIUM, refused access) go through the
+// machine's critical-error handler and the call fails with DosError::Failed.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DosAttribute {
+constexpr uint8_t ReadOnly = 0x01;
+constexpr uint8_t Hidden = 0x02;
+constexpr uint8_t System = 0x04;
+constexpr uint8_t Volume = 0x08;
+constexpr uint8_t Directory = 0x10;
+constexpr uint8_t Archive = 0x20;
+constexpr uint8_t All = 0x3F;
+}  // namespace DosAttribute
+
+enum class DosError : uint8_t {
+  None = 0,
+  Failed = 1,  // the critical-error handler was told and the call fails
+  FileNotFound = 2,
+  PathNotFound = 3,
+  NoMoreFiles = 18,
+  InvalidDrive = 15,
+};
+
+struct DosDirectoryEntry {
+  std::string name;  // 8.3 DOS name, upper case
+  uint8_t attribute = 0;
+};
+
+class DosFileSystem {
+ public:
+  // criticalError is called on a device error, before the failing call returns.
+  explicit DosFileSystem(std::function<void()> criticalError);
+  ~DosFileSystem();
+
+  // Roots drive 'C' or 'D' at a host directory. Drives without a root do not exist.
+  void setDriveRoot(char drive, const std::string& hostDirectory);
+
+  // Selecting a drive that does not exist leaves the current drive unchanged.
+  void selectDrive(char drive);
+  char currentDrive() const;
+
+  // path: "C:\", "\DATA", "DATA", "..", "C:\DATA\OLD", relative to the current drive
+  // and directory.
+  DosError changeDirectory(const std::string& dosPath);
+  // Full path of the current directory of the current drive, e.g. "C:\DATA".
+  std::string currentDirectory() const;
+
+  DosError findFirst(const std::string& pattern, uint8_t attributeMask, DosDirectoryEntry& entry);
+  DosError findNext(DosDirectoryEntry& entry);
+
+  // Files are opened read-only by DOS name in the current directory.
+  DosError openFile(const std::string& name, int& handle);
+  DosError readFile(int handle, uint8_t* buffer, std::size_t length, std::size_t& bytesRead);
+  void closeFile(int handle);
+
+  // The host path a DOS name in the current directory stands for (empty if none).
+  std::string hostPathOf(const std::string& dosName);
+
+  // Tests make calls fail as a device would: while set, every call whose host path
+  // the predicate accepts reports a device error.
+  void setFaultInjector(std::function<bool(const std::string& hostPath)> injector);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

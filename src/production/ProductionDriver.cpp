@@ -1,0 +1,5 @@
+#include "production/ProductionDriver.h"
+
+#include "frame/Program.h"
+
+void runProduction(Program&) {}

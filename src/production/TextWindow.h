@@ -1,0 +1,36 @@
+#pragma once
+// The production screen: its windows, the text window with its shadow, sentences laid
+// out for 40 columns, typed out, and shown with their capital letter; mode titles and
+// production messages.
+
+#include <cstdint>
+#include <string>
+
+#include "ui/Console.h"
+
+namespace ProductionWindow {
+constexpr int MenuBox = 0;
+constexpr int TextWindow = 1;
+constexpr int LegendBox = 2;
+constexpr int TitleBar = 3;
+constexpr int MessageLine = 4;
+constexpr int WorkArea = 6;
+constexpr int SidePanel = 7;
+constexpr int ChoiceBox = 9;
+constexpr int ScratchBox = 10;
+}  // namespace ProductionWindow
+
+void setProductionWindows(Console& console);
+void drawTextWindow(Console& console);
+// Squeezes blanks and inserts filler blanks so that no word crosses a row end of the
+// window; text grows in place (its storage must have room).
+void padSentence(Console& console, char* text, int window);
+void typeText(Console& console, const char* text, int x, int y, int window, uint8_t textAttribute,
+              uint8_t trailAttribute);
+void showCapital(Console& console, const char* text, int row, uint8_t attribute);
+// Clears the message line and writes the mode's title after "║ PRODUCTION ".
+void showModeTitle(Console& console, const std::string& title);
+// Flashes the message line and writes the message centred on it; eraseProductionMessage
+// removes it again.
+void showProductionMessage(Console& console, const std::string& message);
+void eraseProductionMessage(Console& console, const std::string& message);

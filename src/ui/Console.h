@@ -1,0 +1,45 @@
+#pragma once
+// The console state every screen draws through: the window table, the end position
+// of the last print, the saved screens and the key reader's buffer.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Machine.h"
+
+struct Window {
+  uint16_t left = 0;  // 1-based screen coordinates, bounds included
+  uint16_t top = 0;
+  uint16_t right = 0;
+  uint16_t bottom = 0;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+constexpr int WindowCount = 11;
+using WindowTable = std::array<Window, WindowCount>;
+using ScreenImage = std::array<uint8_t, DisplayBytes>;
+
+// Colour attributes: background in the high nibble, foreground in the low one.
+namespace Colour {
+constexpr uint8_t BlackOnGrey = 0x70;
+constexpr uint8_t WhiteOnBlack = 0x0F;
+constexpr uint8_t CyanOnBlack = 0x03;
+constexpr uint8_t WhiteOnBlue = 0x1F;
+constexpr uint8_t WhiteOnMagenta = 0x5F;
+}  // namespace Colour
+
+struct Console {
+  explicit Console(Machine& m) : machine(m) {}
+
+  Machine& machine;
+  WindowTable windows{};
+  uint8_t currentWindow = 0;
+  uint8_t printEndRow = 1;  // window-relative, 1-based
+  uint8_t printEndColumn = 1;
+  std::array<std::unique_ptr<ScreenImage>, 3> savedScreens;
+  char keyCode[3] = {0, 0, 0};  // the key reader's buffer
+  bool displayKnown = false;
+  bool colourDisplay = true;
+};

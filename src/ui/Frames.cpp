@@ -1,0 +1,79 @@
+#include "ui/Frames.h"
+
+#include "ui/Screen.h"
+
+namespace {
+
+// Two halves of twelve: horizontal lines, then vertical lines. Within a half the entry
+// is 4 * position (first, inner, last) + 2 * (line kind - 1) + (crossing kind - 1).
+constexpr uint8_t kJunctionTable[24] = {
+    0xC3, 0xC7, 0xC6, 0xCC, 0xC5, 0xD7, 0xD8, 0xCE, 0xB4, 0xB6, 0xB5, 0xB9,
+    0xC2, 0xD1, 0xD2, 0xCB, 0xC5, 0xD8, 0xD7, 0xCE, 0xC1, 0xCF, 0xD0, 0xCA,
+};
+
+enum Position { First = 0, Inner = 1, Last = 2 };
+
+constexpr uint8_t kSingleHorizontal = 0xC4, kDoubleHorizontal = 0xCD;
+constexpr uint8_t kSingleVertical = 0xB3, kDoubleVertical = 0xBA;
+
+// Draws one cell of a line at the cursor, or reports the crossing kind (1 or 2) of the
+// line of the other direction that stands there, writing nothing yet.
+int lineCell(Console& console, bool horizontal, int kind, uint8_t attribute) {
+  const uint8_t found = readAtCursor(console);
+  const uint8_t crossSingle = horizontal ? kSingleVertical : kSingleHorizontal;
+  const uint8_t crossDouble = horizontal ? kDoubleVertical : kDoubleHorizontal;
+  if (found == crossSingle) return 1;
+  if (found == crossDouble) return 2;
+  const uint8_t plain = horizontal ? (kind == 1 ? kSingleHorizontal : kDoubleHorizontal)
+                                   : (kind == 1 ? kSingleVertical : kDoubleVertical);
+  putAtCursor(console, plain, attribute);
+  return 0;
+}
+
+void lineStep(Console& console, int column, int row, bool horizontal, Position position, int kind,
+              uint8_t attribute) {
+  moveCursor(console, column, row);
+  const int crossing = lineCell(console, horizontal, kind, attribute);
+  if (crossing == 0) return;
+  const int index = (horizontal ? 0 : 12) + 4 * position + 2 * (kind - 1) + (crossing - 1);
+  putAtCursor(console, kJunctionTable[index], attribute);
+}
+
+}  // namespace
+
+void drawBox(Console& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style) {
+  const bool isDouble = style == BoxStyle::Double;
+  const uint8_t topLeft = isDouble ? 0xC9 : 0xDA, topRight = isDouble ? 0xBB : 0xBF;
+  const uint8_t bottomLeft = isDouble ? 0xC8 : 0xC0, bottomRight = isDouble ? 0xBC : 0xD9;
+  const uint8_t horizontal = isDouble ? kDoubleHorizontal : kSingleHorizontal;
+  const uint8_t vertical = isDouble ? kDoubleVertical : kSingleVertical;
+  auto put = [&](int column, int row, uint8_t character) {
+    moveCursor(console, column, row);
+    putAtCursor(console, character, attribute);
+  };
+  put(left, top, topLeft);
+  put(right, top, topRight);
+  put(left, bottom, bottomLeft);
+  put(right, bottom, bottomRight);
+  for (int column = left + 1; column <= right - 1; ++column) {
+    put(column, top, horizontal);
+    put(column, bottom, horizontal);
+  }
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    put(left, row, vertical);
+    put(right, row, vertical);
+  }
+}
+
+void drawHorizontalLine(Console& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute) {
+  lineStep(console, firstColumn, row, true, First, kind, attribute);
+  for (int column = firstColumn + 1; column < lastColumn; ++column)
+    lineStep(console, column, row, true, Inner, kind, attribute);
+  lineStep(console, lastColumn, row, true, Last, kind, attribute);
+}
+
+void drawVerticalLine(Console& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute) {
+  lineStep(console, column, firstRow, false, First, kind, attribute);
+  for (int row = firstRow + 1; row < lastRow; ++row) lineStep(console, column, row, false, Inner, kind, attribute);
+  lineStep(console, column, lastRow, false, Last, kind, attribute);
+}

@@ -1,0 +1,36 @@
+#include "ui/Prompts.h"
+
+#include "ui/Frames.h"
+#include "ui/Help.h"
+#include "ui/KeyReader.h"
+#include "ui/Screen.h"
+
+void drawLegendFrame(Console& console) {
+  const Window w = console.windows[Windows::Legend];
+  drawBox(console, w.left - 1, w.top - 1, w.right + 1, w.bottom + 1, Colour::WhiteOnBlack, BoxStyle::Single);
+  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  drawHorizontalLine(console, w.left - 1, w.right + 1, w.top + 1, LineKind::Single, Colour::WhiteOnBlack);
+  drawVerticalLine(console, w.right - 7, w.top - 1, w.bottom + 1, LineKind::Single, Colour::WhiteOnBlack);
+}
+
+void flashMessageLine(Console& console) {
+  for (int i = 0; i < 3; ++i) {
+    clearWindow(console, Windows::MessageLine, Colour::WhiteOnBlack);
+    console.machine.pause(Pauses::FlashStep);
+    clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
+    console.machine.pause(Pauses::FlashStep);
+  }
+}
+
+uint8_t askYesNo(Console& console, uint8_t helpAllowed) {
+  for (;;) {
+    const char* key = readKey(console);
+    if (keyIs(key, "F1")) {
+      if (helpAllowed != 0) showHelp(console);
+      continue;
+    }
+    if (keyIs(key, "ES")) return EscapeResult;
+    if (key[0] == 'o' || key[0] == 'O') return 1;
+    if (key[0] == 'n' || key[0] == 'N') return 0;
+  }
+}

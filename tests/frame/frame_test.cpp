@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "support/ScriptedProgram.h"
+
+TEST(Frame, MissingLogoStillReachesTheSelectionScreenAfterOneKey) {
+  ScriptedProgram p;
+  p.start();
+  EXPECT_EQ(p.utf8(1, 1, 80).substr(0, 1), " ");  // blank screen while the logo waits
+  p.type("x");
+  EXPECT_EQ(p.utf8(1, 1, 10), "║ VARILEXE");
+  EXPECT_EQ(p.utf8(26, 1, 30), "║ SELECTION DE LA BASE DE MOTS");
+  EXPECT_EQ(p.utf8(70, 1, 11), "║ ANGLAIS ║");
+  EXPECT_EQ(p.attribute(40, 1), 0x70);
+  EXPECT_EQ(p.utf8(1, 25, 14), "║nouveau     ║");
+  EXPECT_EQ(p.utf8(15, 25, 65), "Choisissez la base de mots sur laquelle vous souhaitez travailler");
+  EXPECT_EQ(p.attribute(5, 12), 0x0F);
+}
+
+TEST(Frame, LogoFileIsShownAsARawScreenImage) {
+  ScriptedProgram p;
+  std::string image(4000, '\0');
+  for (int i = 0; i < 4000; i += 2) {
+    image[i] = 'L';
+    image[i + 1] = 0x1E;
+  }
+  p.driveC.write("VARILOGO", image);
+  p.start();
+  EXPECT_EQ(p.character(80, 25), 'L');
+  EXPECT_EQ(p.attribute(1, 1), 0x1E);
+}
+
+TEST(Frame, QuitQuestionIgnoresOtherKeysAndOEndsWithTheScreenCleared) {
+  ScriptedProgram p;
+  p.start();
+  p.type("x");
+  p.type(Key::Escape);
+  EXPECT_EQ(p.utf8(22, 25, 50), "Voulez-vous réellement quitter le programme? (O/N)");
+  p.type("a" + Key::Enter + Key::F1);
+  EXPECT_FALSE(p.ended());
+  p.type("O");
+  EXPECT_TRUE(p.ended());
+  EXPECT_EQ(p.attribute(1, 1), 0x07);
+  EXPECT_EQ(p.character(3, 1), ' ');
+}
+
+TEST(Frame, NoOrEscapeAtTheQuitQuestionRedrawsTheSelectionScreen) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), Key::Escape}) {
+    ScriptedProgram p;
+    p.start();
+    p.type("x");
+    p.type(Key::Escape);
+    p.type(answer);
+    EXPECT_FALSE(p.ended());
+    EXPECT_EQ(p.utf8(15, 25, 65), "Choisissez la base de mots sur laquelle vous souhaitez travailler");
+  }
+}

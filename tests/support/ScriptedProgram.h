@@ -1,0 +1,80 @@
+#pragma once
+// Runs a whole program (or one screen of it) on the scripted machine, on a thread of
+// its own, and lets a test type keys and read the screen.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "frame/Program.h"
+#include "platform/ScriptedMachine.h"
+
+// Console bytes of the PC's keys.
+namespace Key {
+inline const std::string Enter = "\r";
+inline const std::string Escape = "\x1b";
+inline const std::string Backspace = "\x08";
+inline const std::string Tab = "\t";
+inline std::string extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline const std::string Up = extended(0x48);
+inline const std::string Down = extended(0x50);
+inline const std::string Left = extended(0x4B);
+inline const std::string Right = extended(0x4D);
+inline const std::string Home = extended(0x47);
+inline const std::string End = extended(0x4F);
+inline const std::string Insert = extended(0x52);
+inline const std::string Delete = extended(0x53);
+inline const std::string CtrlLeft = extended(0x73);
+inline const std::string CtrlRight = extended(0x74);
+inline const std::string F1 = extended(0x3B);
+inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+}  // namespace Key
+
+// A temporary directory removed at the end of the test.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file below the directory (creating its parents) and returns its path.
+  std::filesystem::path write(const std::string& relative, const std::string& contents) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ScriptedProgram {
+ public:
+  // Drives C: and D: are fresh temporary directories.
+  ScriptedProgram();
+  ~ScriptedProgram();
+
+  // Starts body(program) on the program thread; the default is the whole program.
+  void start(std::function<void(Program&)> body = runVarilexe);
+  // Types the bytes and waits until the program waits for more (or has ended).
+  // Fails the test when the program does not come to a wait within the limit.
+  void type(const std::string& bytes);
+  void wait();
+  bool ended() const { return machine.hasEnded(); }
+
+  std::string utf8(int column, int row, int count) const { return machine.utf8(column, row, count); }
+  std::string text(int column, int row, int count) const { return machine.text(column, row, count); }
+  uint8_t attribute(int column, int row) const { return machine.attribute(column, row); }
+  uint8_t character(int column, int row) const { return machine.character(column, row); }
+  // The whole row as UTF-8, for failure messages.
+  std::string row(int row) const { return machine.utf8(1, row, ScreenColumns); }
+  std::string screen() const;
+
+  ScriptedMachine machine;
+  std::unique_ptr<Program> program;
+  TemporaryDirectory driveC;
+  TemporaryDirectory driveD;
+
+ private:
+  std::thread thread_;
+};
+
+// A .VLX record built from a text and a category code.
+std::string wordBaseRecord(const std::string& text, uint8_t categoryCode);

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, then once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+jobs=$(nproc)
+for variant in build build-sanitize; do
+  options=()
+  [ "$variant" = build-sanitize ] && options=(-DVARILEXE_SANITIZE=ON)
+  cmake -S . -B "$variant" -G Ninja "${options[@]}" >/dev/null
+  cmake --build "$variant" -j "$jobs"
+  ctest --test-dir "$variant" --output-on-failure -j "$jobs" --timeout 600
+done
