@@ -1,0 +1,6 @@
+#include "editing/TextEditor.h"
+
+#include "frame/Program.h"
+
+// Not built yet.
+void editText(Program&) {}

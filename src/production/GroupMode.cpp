@@ -1,0 +1,6 @@
+#include "production/Modes.h"
+
+#include "frame/Program.h"
+
+// Not built yet: no text.
+uint8_t groupMode(Program&) { return 0; }

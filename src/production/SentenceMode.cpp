@@ -1,0 +1,6 @@
+#include "production/Modes.h"
+
+#include "frame/Program.h"
+
+// Not built yet: no text.
+uint8_t sentenceMode(Program&) { return 0; }
