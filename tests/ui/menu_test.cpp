@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/Frame.h"
+#include "support/ScriptedProgram.h"
+#include "ui/Menu.h"
+#include "ui/Screen.h"
+
+namespace {
+
+// The production menus' layout: three entries in window 0 (columns 3 to 38, rows 7 to
+// 13) from window row 2, two rows apart, so on screen rows 8, 10 and 12.
+const char kEntries[] = " Premier    \0 Deuxieme   \0 Troisieme  ";
+constexpr int kEntryRows[] = {8, 10, 12};
+
+struct MenuRun {
+  ScriptedProgram p;
+  int result = -1;
+
+  explicit MenuRun(uint8_t initial, uint8_t centred = 0, uint8_t help = 0) {
+    p.start([this, initial, centred, help](Program& program) {
+      setFrameWindows(program);
+      result = chooseFromMenu(program.console, kEntries, 3, 0, centred, 2, 2, initial, help);
+    });
+  }
+  int selected() const {
+    int bar = -1;
+    for (int i = 0; i < 3; ++i) {
+      const uint8_t a = p.attribute(3, kEntryRows[i]);
+      if (a == 0x0F) bar = i;
+      else if (a != 0x70) return -2;
+    }
+    return bar;
+  }
+};
+
+}  // namespace
+
+TEST(Menu, DrawsEveryEntryWithTheSelectedOneAsABrightBar) {
+  MenuRun run(1);
+  EXPECT_EQ(run.p.utf8(3, 8, 12), " Premier    ");
+  EXPECT_EQ(run.p.utf8(3, 10, 12), " Deuxieme   ");
+  EXPECT_EQ(run.p.utf8(3, 12, 12), " Troisieme  ");
+  EXPECT_EQ(run.p.attribute(14, 10), 0x0F);  // the bar covers the padding too
+  EXPECT_EQ(run.p.attribute(14, 8), 0x70);
+  EXPECT_EQ(run.selected(), 1);
+  EXPECT_NE(run.p.character(3, 9), ' ' + 0);  // nothing written between the entries
+}
+
+TEST(Menu, ArrowsSpaceAndBackspaceMoveTheBarAndWrapAtBothEnds) {
+  struct Case {
+    uint8_t initial;
+    std::string keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {2, Key::Down, 0},      {0, Key::Up, 2},       {0, " ", 1},          {2, " ", 0},
+      {0, Key::Backspace, 2}, {1, Key::Backspace, 0}, {0, Key::Down + Key::Down, 2},
+      {1, "x" + Key::Left, 1},  // other keys only redraw
+  };
+  for (const Case& c : cases) {
+    MenuRun run(c.initial);
+    run.p.type(c.keys);
+    EXPECT_EQ(run.selected(), c.expected) << "from " << int(c.initial);
+    run.p.type(Key::Enter);
+    EXPECT_TRUE(run.p.ended());
+    EXPECT_EQ(run.result, c.expected) << "from " << int(c.initial);
+  }
+}
+
+TEST(Menu, EscapeReturns255WhateverTheSelection) {
+  for (uint8_t initial : {0, 2}) {
+    MenuRun run(initial);
+    run.p.type(Key::Down + Key::Escape);
+    EXPECT_TRUE(run.p.ended());
+    EXPECT_EQ(run.result, 255);
+  }
+}
+
+TEST(Menu, F1WithoutHelpPermissionChangesNothingAndKeepsWaiting) {
+  MenuRun run(0, 0, 0);
+  const std::string before = run.p.screen();
+  run.p.type(Key::F1);
+  EXPECT_FALSE(run.p.ended());
+  EXPECT_EQ(run.p.screen(), before);
+  run.p.type(Key::Enter);
+  EXPECT_EQ(run.result, 0);
+}
+
+TEST(Menu, F1WithHelpPermissionOpensTheHelpOverTheMenu) {
+  MenuRun run(0, 0, 1);
+  const std::string before = run.p.screen();
+  run.p.type(Key::F1);
+  EXPECT_EQ(run.p.attribute(2, 2), 0x1F);  // the help's blue background
+  run.p.type(Key::Escape);
+  EXPECT_EQ(run.p.screen(), before);
+  EXPECT_FALSE(run.p.ended());
+  run.p.type(Key::Down + Key::Enter);
+  EXPECT_EQ(run.result, 1);
+}
+
+TEST(Menu, CentredEntriesStartAtTheCentringColumnOfTheWindow) {
+  // Window 0 is 36 columns wide; a 12-character entry starts at (36 - 12) / 2 = 12.
+  MenuRun run(0, 1);
+  EXPECT_EQ(run.p.utf8(3 + 11, 8, 12), " Premier    ");
+  EXPECT_EQ(run.p.attribute(3 + 11, 8), 0x0F);
+}

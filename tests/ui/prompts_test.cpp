@@ -1,0 +1,46 @@
+#include "ui/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ScriptedMachine.h"
+#include "ui/Screen.h"
+
+namespace {
+
+TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
+  struct Case {
+    std::string keys;
+    uint8_t answer;
+    std::size_t consumed;
+  };
+  const std::string f1 = std::string(1, '\0') + "\x3B";
+  const std::string up = std::string(1, '\0') + "\x48";
+  const Case cases[] = {
+      {"O", 1, 1},  {"o", 1, 1}, {"N", 0, 1}, {"n", 0, 1}, {"\x1b", 255, 1},
+      {f1 + up + "\r" + "7" + "x" + "y" + "o", 1, 9},
+  };
+  for (const auto& c : cases) {
+    ScriptedMachine machine;
+    Console console{machine};
+    machine.type(c.keys + "N");
+    EXPECT_EQ(askYesNo(console, 0), c.answer);
+    EXPECT_EQ(machine.bytesRead(), c.consumed);
+  }
+}
+
+TEST(Prompts, FlashLeavesTheMessageAreaGreyAndTheBaseFieldAlone) {
+  ScriptedMachine machine;
+  Console console{machine};
+  console.windows[Windows::MessageLine] = {1, 25, 80, 25};
+  printText(console, "LECON", 2, 1, Windows::MessageLine, 0x70);
+  console.windows[Windows::MessageLine].left = 15;
+  printText(console, "message", 1, 1, Windows::MessageLine, 0x70);
+  flashMessageLine(console);
+  EXPECT_EQ(machine.text(2, 25, 5), "LECON");
+  EXPECT_EQ(machine.text(15, 25, 66), std::string(66, ' '));
+  EXPECT_EQ(machine.attribute(15, 25), 0x70);
+  EXPECT_EQ(machine.attribute(80, 25), 0x70);
+  EXPECT_EQ(machine.pausedFor(), 6 * Pauses::FlashStep);
+}
+
+}  // namespace
