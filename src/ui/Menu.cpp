@@ -1,6 +1,46 @@
 #include "ui/Menu.h"
 
-// Not built yet.
-uint8_t chooseFromMenu(Console&, const char*, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
-  return 255;
+#include <cstring>
+
+#include "ui/Help.h"
+#include "ui/KeyReader.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr uint8_t EscapeChoice = 255;
+
+void drawEntries(Console& console, const char* entries, int count, int window, bool centred, int rowStep,
+                 int firstRow, int selection) {
+  const int width = console.windows[window].width();
+  // The entries lie one after another, each after the terminator of the one before.
+  const char* entry = entries;
+  for (int i = 0; i < count; ++i) {
+    const int length = static_cast<int>(std::strlen(entry));
+    const int x = centred ? centredColumn(width, length) : 1;
+    const uint8_t attribute = i == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
+    printText(console, entry, x, firstRow + i * rowStep, window, attribute);
+    entry += length + 1;
+  }
+}
+
+}  // namespace
+
+uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, uint8_t window, uint8_t centred,
+                       uint8_t rowStep, uint8_t firstRow, uint8_t initialSelection, uint8_t helpAllowed) {
+  if (count == 0) return EscapeChoice;  // nothing to choose from
+  int selection = initialSelection < count ? initialSelection : 0;
+  for (;;) {
+    drawEntries(console, entries, count, window, centred != 0, rowStep, firstRow, selection);
+    const char* key = readKey(console);
+    // F1 neither redraws nor moves the bar, so the loop reads again at once.
+    while (keyIs(key, "F1")) {
+      if (helpAllowed == 1) showHelp(console);
+      key = readKey(console);
+    }
+    if (keyIs(key, "ES")) return EscapeChoice;
+    if (keyIs(key, "CR")) return static_cast<uint8_t>(selection);
+    if (keyIs(key, "XD") || keyIs(key, " ")) selection = (selection + 1) % count;
+    if (keyIs(key, "XU") || keyIs(key, "BS")) selection = (selection + count - 1) % count;
+  }
 }
