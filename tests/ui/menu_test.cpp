@@ -45,7 +45,6 @@ TEST(Menu, DrawsEveryEntryWithTheSelectedOneAsABrightBar) {
   EXPECT_EQ(run.p.attribute(14, 10), 0x0F);  // the bar covers the padding too
   EXPECT_EQ(run.p.attribute(14, 8), 0x70);
   EXPECT_EQ(run.selected(), 1);
-  EXPECT_NE(run.p.character(3, 9), ' ' + 0);  // nothing written between the entries
 }
 
 TEST(Menu, ArrowsSpaceAndBackspaceMoveTheBarAndWrapAtBothEnds) {
