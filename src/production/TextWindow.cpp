@@ -1,11 +1,140 @@
 #include "production/TextWindow.h"
 
-// Not built yet.
-void setProductionWindows(Console&) {}
-void drawTextWindow(Console&) {}
-void padSentence(Console&, char*, int) {}
-void typeText(Console&, const char*, int, int, int, uint8_t, uint8_t) {}
-void showCapital(Console&, const char*, int, uint8_t) {}
-void showModeTitle(Console&, const std::string&) {}
-void showProductionMessage(Console&, const std::string&) {}
-void eraseProductionMessage(Console&, const std::string&) {}
+#include <cstring>
+
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using namespace ProductionWindow;
+
+constexpr WindowTable ProductionWindows = {{
+    {3, 7, 38, 13},    // MenuBox
+    {2, 3, 41, 22},    // TextWindow
+    {46, 0, 79, 0},    // LegendBox
+    {1, 1, 80, 1},     // TitleBar
+    {15, 25, 80, 25},  // MessageLine
+    {0, 4, 0, 4},      // not used during production
+    {1, 2, 80, 24},    // WorkArea
+    {44, 2, 80, 24},   // SidePanel
+    {1, 2, 43, 24},    // not used during production
+    {46, 16, 58, 22},  // ChoiceBox
+    {60, 0, 78, 0},    // ScratchBox
+}};
+
+constexpr uint8_t UpperHalfBlock = 0xDF;
+constexpr uint8_t FullBlock = 0xDB;
+// The title of a mode follows the driver's "║ PRODUCTION " on the title bar.
+constexpr int ModeTitleColumn = 38;
+constexpr int ProductionMessageWidth = 65;
+
+// Writes one cell at 1-based screen coordinates through the work area, which covers
+// the whole body of the screen.
+void putScreenCell(Console& console, int column, int row, uint8_t character, uint8_t attribute) {
+  const uint8_t saved = console.currentWindow;
+  console.currentWindow = WorkArea;
+  const Window& area = console.windows[WorkArea];
+  putCell(console, character, attribute, column - area.left, row - area.top);
+  console.currentWindow = saved;
+}
+
+// Leading blanks go, and every run of blanks becomes one blank; a single final blank
+// stays. Returns the new length.
+std::size_t squeezeBlanks(char* text) {
+  std::size_t from = 0;
+  while (text[from] == ' ') ++from;
+  std::size_t to = 0;
+  for (; text[from] != '\0'; ++from) {
+    if (text[from] == ' ' && text[from + 1] == ' ') continue;
+    text[to++] = text[from];
+  }
+  text[to] = '\0';
+  return to;
+}
+
+}  // namespace
+
+void setProductionWindows(Console& console) { console.windows = ProductionWindows; }
+
+void drawTextWindow(Console& console) {
+  clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
+  clearWindow(console, TextWindow, Colour::BlackOnGrey);
+  for (int column = 3; column <= 42; ++column)
+    putScreenCell(console, column, 23, UpperHalfBlock, Colour::WhiteOnMagenta);
+  for (int row = 4; row <= 22; ++row) putScreenCell(console, 42, row, FullBlock, Colour::WhiteOnMagenta);
+}
+
+void padSentence(Console& console, char* text, int window) {
+  const int width = console.windows[window].width();
+  std::size_t length = squeezeBlanks(text);
+  int column = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (column == width) column = 0;
+    if (i > 0 && text[i - 1] == ' ') {
+      const int word = wordLength(text + i);
+      // A word wider than the window stays where it is: moving it would only leave an
+      // empty row before the row ends cut it anyway.
+      if (column + word > width && word <= width) {
+        const std::size_t filler = static_cast<std::size_t>(width - column);
+        std::memmove(text + i + filler, text + i, length - i + 1);
+        std::memset(text + i, ' ', filler);
+        length += filler;
+        i += filler;
+        column = 0;
+      }
+    }
+    ++column;
+  }
+}
+
+void typeText(Console& console, const char* text, int x, int y, int window, uint8_t textAttribute,
+              uint8_t trailAttribute) {
+  const uint8_t saved = console.currentWindow;
+  console.currentWindow = static_cast<uint8_t>(window);
+  const int width = console.windows[window].width();
+  int column = x - 1;
+  int row = y - 1;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (wordLength(p) + column > width) {
+      column = 0;
+      ++row;
+    }
+    putCell(console, static_cast<uint8_t>(*p), textAttribute, column, row);
+    if (++column == width) {
+      column = 0;
+      ++row;
+    }
+    // The trail cell shows where the next character will come.
+    putCell(console, ' ', trailAttribute, column, row);
+    console.machine.pause(Pauses::TypedCharacter);
+  }
+  console.currentWindow = saved;
+  console.printEndRow = static_cast<uint8_t>(row + 1);
+  console.printEndColumn = static_cast<uint8_t>(column + 1);
+}
+
+void showCapital(Console& console, const char* text, int row, uint8_t attribute) {
+  const char first = text[0];
+  if (first < 'a' || first > 'z') return;
+  const uint8_t saved = console.currentWindow;
+  console.currentWindow = TextWindow;
+  putCell(console, static_cast<uint8_t>(first - 32), attribute, 0, row - 1);
+  console.currentWindow = saved;
+}
+
+void showModeTitle(Console& console, const std::string& title) {
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  printText(console, title, ModeTitleColumn, 1, TitleBar, Colour::BlackOnGrey);
+}
+
+void showProductionMessage(Console& console, const std::string& message) {
+  flashMessageLine(console);
+  printText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
+            Colour::BlackOnGrey);
+}
+
+void eraseProductionMessage(Console& console, const std::string& message) {
+  eraseText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
+            Colour::BlackOnGrey);
+}
