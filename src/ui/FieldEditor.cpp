@@ -1,4 +1,106 @@
 #include "ui/FieldEditor.h"
 
-// Not built yet.
-uint8_t editField(Console&, char*, uint8_t, uint8_t, int) { return 255; }
+#include <cstring>
+
+#include "ui/KeyReader.h"
+#include "ui/Screen.h"
+
+namespace {
+
+constexpr uint8_t EnterResult = 0;
+constexpr uint8_t EscapeResult = 255;
+
+struct Field {
+  char* text;
+  int maximum;
+  int width;  // the window's, so that index k is on row k / width
+  int length;
+  int cursor = 0;
+  bool insert = true;
+};
+
+void drawField(Console& console, const Field& field, uint8_t attribute, const Window& window) {
+  for (int k = field.length; k < field.maximum; ++k) putCell(console, ' ', attribute, k % field.width, k / field.width);
+  for (int k = 0; k < field.length; ++k)
+    putCell(console, static_cast<uint8_t>(field.text[k]), attribute, k % field.width, k / field.width);
+  moveCursor(console, window.left + field.cursor % field.width, window.top + field.cursor / field.width);
+}
+
+void insertCharacter(Field& field, char c) {
+  if (field.length >= field.maximum) return;
+  std::memmove(field.text + field.cursor + 1, field.text + field.cursor, field.length - field.cursor + 1);
+  field.text[field.cursor] = c;
+  ++field.length;
+  ++field.cursor;
+}
+
+void removeCharacterAt(Field& field, int index) {
+  std::memmove(field.text + index, field.text + index + 1, field.length - index);
+  --field.length;
+}
+
+void toggleInsert(Console& console, Field& field) {
+  field.insert = !field.insert;
+  if (field.insert)
+    showBlockCursor(console);
+  else
+    showUnderlineCursor(console);
+}
+
+void typeCharacter(Field& field, char c) {
+  if (field.insert || field.cursor == field.length) {
+    insertCharacter(field, c);
+  } else {
+    field.text[field.cursor] = c;
+    ++field.cursor;
+  }
+}
+
+// Applies one key that does not end the editing.
+void applyKey(Console& console, Field& field, const char* key) {
+  if (keyIs(key, "XL")) {
+    if (field.cursor > 0) --field.cursor;
+  } else if (keyIs(key, "XR")) {
+    if (field.cursor < field.length) ++field.cursor;
+  } else if (keyIs(key, "XU")) {
+    if (field.cursor >= field.width) field.cursor -= field.width;
+  } else if (keyIs(key, "XD")) {
+    if (field.length - field.cursor >= field.width) field.cursor += field.width;
+  } else if (keyIs(key, "IN")) {
+    toggleInsert(console, field);
+  } else if (keyIs(key, "DE")) {
+    if (field.cursor < field.length) removeCharacterAt(field, field.cursor);
+  } else if (keyIs(key, "BS")) {
+    if (field.cursor > 0) removeCharacterAt(field, --field.cursor);
+  } else if (isTypedCharacter(key)) {
+    typeCharacter(field, key[0]);
+  }
+}
+
+}  // namespace
+
+uint8_t editField(Console& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
+  const uint8_t savedWindow = console.currentWindow;
+  console.currentWindow = static_cast<uint8_t>(window);
+  const Window& area = console.windows[window];
+  const int length = static_cast<int>(std::strlen(buffer));
+  // A longer text than the field can be shortened but never lengthened.
+  Field field{buffer, length > maximumLength ? length : maximumLength, area.width() > 0 ? area.width() : 1, length};
+  showBlockCursor(console);
+  uint8_t result;
+  for (;;) {
+    drawField(console, field, attribute, area);
+    const char* key = readKey(console);
+    if (keyIs(key, "ES")) {
+      result = EscapeResult;
+      break;
+    }
+    if (keyIs(key, "CR")) {
+      result = EnterResult;
+      break;
+    }
+    applyKey(console, field, key);
+  }
+  console.currentWindow = savedWindow;
+  return result;
+}
