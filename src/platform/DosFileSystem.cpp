@@ -1,144 +1,469 @@
 #include "platform/DosFileSystem.h"
 
-// First cut: drives rooted at host directories, current directory per drive, opens
-// by exact name. Names, aliases and device errors are completed separately.
+// Every DOS call works on host paths built from host names that a directory reading
+// gave, never from typed text, so a name cannot climb out of its directory; ".." is
+// taken off the DOS path, never handed to the host. Symbolic links may lead anywhere
+// on the host, so whatever is reached through them is checked to lie under the root.
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/DosName.h"
+#include "platform/DosNamePattern.h"
+#include "platform/DosNameTable.h"
+
+namespace {
+
+constexpr std::size_t MaxPathLength = 79;  // "C:\" included
+
+bool isDeviceErrno(int error) {
+  switch (error) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case EACCES:
+    case EPERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Typed text may reach a host call only through a directory reading; these bytes
+// could never be part of a DOS name in any case.
+bool holdsPathOrControlBytes(const std::string& text) {
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':') return true;
+  }
+  return false;
+}
+
+std::string joinHost(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+struct PathComponent {
+  std::string dosName;
+  std::string hostName;
+};
+using DosPath = std::vector<PathComponent>;
+
+struct Drive {
+  std::string root;  // host directory
+  DosPath current;   // below the root
+};
+
+struct OpenFile {
+  std::string hostPath;
+};
+
+struct Search {
+  bool active = false;
+  char drive = 0;
+  std::string hostDirectory;
+  uint8_t mask = 0;
+  std::vector<DosNameTableEntry> candidates;  // pattern matched; type and attributes still to see
+  std::size_t next = 0;
+};
+
+}  // namespace
 
 struct DosFileSystem::State {
   std::function<void()> criticalError;
-  std::map<char, std::string> roots;
-  std::map<char, std::string> currentPath;  // DOS path below the root, "" for the root
-  char drive = 'C';
-  std::vector<DosDirectoryEntry> found;
-  std::size_t nextFound = 0;
   std::function<bool(const std::string&)> injector;
+  std::map<char, Drive> drives;
+  char drive = 'C';
+  std::map<int, OpenFile> files;
+  Search search;
+  DosNameTable table;  // the last directory read, for names looked up after a listing
+  bool tableValid = false;
+  bool deviceErrorMet = false;
 
-  std::string hostDirectory() const {
-    auto root = roots.find(drive);
-    if (root == roots.end()) return {};
-    std::string path = root->second;
-    auto current = currentPath.find(drive);
-    if (current != currentPath.end() && !current->second.empty()) path += "/" + current->second;
-    return path;
+  // --- errors ---
+
+  // Ordinary failures keep their own code; device failures are told to the handler
+  // once the call is over (see finish).
+  DosError fail(int error, DosError ordinary) {
+    if (!isDeviceErrno(error)) return ordinary;
+    deviceErrorMet = true;
+    return DosError::Failed;
+  }
+
+  bool injectedFault(const std::string& hostPath) {
+    if (!injector || !injector(hostPath)) return false;
+    deviceErrorMet = true;
+    return true;
+  }
+
+  // Ends every public call: the handler hears of a device error once, after the call
+  // has put its own state in order, since it may not come back (the program can end
+  // while it waits for a key).
+  DosError finish(DosError result) {
+    if (!deviceErrorMet) return result;
+    deviceErrorMet = false;
+    if (criticalError) criticalError();
+    return DosError::Failed;
+  }
+
+  // --- paths ---
+
+  Drive* findDrive(char letter) {
+    auto found = drives.find(letter);
+    return found == drives.end() ? nullptr : &found->second;
+  }
+
+  static std::string hostPath(const Drive& drive, const DosPath& path) {
+    std::string host = drive.root;
+    for (const PathComponent& component : path) host = joinHost(host, component.hostName);
+    return host;
+  }
+
+  static std::string dosPathText(char letter, const DosPath& path) {
+    std::string text = std::string(1, letter) + ":\\";
+    for (std::size_t i = 0; i < path.size(); ++i) text += (i ? "\\" : "") + path[i].dosName;
+    return text;
+  }
+
+  // Whether hostPath, its links followed, lies at or under the drive's root.
+  DosError checkInsideRoot(const Drive& drive, const std::string& hostPath, DosError ordinary) {
+    char resolvedRoot[PATH_MAX];
+    char resolved[PATH_MAX];
+    if (!realpath(drive.root.c_str(), resolvedRoot)) return fail(errno, ordinary);
+    if (!realpath(hostPath.c_str(), resolved)) return fail(errno, ordinary);
+    const std::string root = resolvedRoot;
+    const std::string target = resolved;
+    if (target == root) return DosError::None;
+    const std::string prefix = root == "/" ? root : root + "/";
+    return target.compare(0, prefix.size(), prefix) == 0 ? DosError::None : ordinary;
+  }
+
+  // --- names ---
+
+  DosError readTable(const std::string& hostDirectory) {
+    tableValid = false;
+    if (injectedFault(hostDirectory)) return DosError::Failed;
+    if (int error = table.read(hostDirectory)) return fail(error, DosError::PathNotFound);
+    tableValid = true;
+    return DosError::None;
+  }
+
+  // The host entry of a DOS name in hostDirectory. The last listing's names are tried
+  // first, so that an alias opens the file the user saw listed under it; a name it
+  // does not hold is looked for in a fresh reading.
+  DosError lookUp(const std::string& hostDirectory, const std::string& name, DosNameTableEntry& entry) {
+    if (injectedFault(hostDirectory)) return DosError::Failed;
+    const std::string dosName = dosUpperCase(name);
+    const DosNameTableEntry* found =
+        tableValid && table.hostDirectory() == hostDirectory ? table.find(dosName) : nullptr;
+    if (!found) {
+      if (DosError error = readTable(hostDirectory); error != DosError::None) return error;
+      found = table.find(dosName);
+    }
+    if (!found) return DosError::FileNotFound;
+    entry = *found;
+    return DosError::None;
+  }
+
+  // --- directories ---
+
+  // The DOS path that text leads to from the drive's current directory. Components of
+  // the current path are taken again as they are, so that the path the selector cuts
+  // from currentDirectory leads back to the same host directories.
+  DosError resolve(char letter, const std::string& text, DosPath& result) {
+    Drive* drive = findDrive(letter);
+    if (!drive) return DosError::InvalidDrive;
+    for (char c : text)
+      if (static_cast<uint8_t>(c) < 0x20 || c == '/' || c == ':') return DosError::PathNotFound;
+    std::string_view rest(text);
+    result = drive->current;
+    if (!rest.empty() && rest.front() == '\\') {
+      result.clear();
+      rest.remove_prefix(1);
+    }
+    while (!rest.empty()) {
+      const std::size_t cut = rest.find('\\');
+      const std::string component(rest.substr(0, cut));
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+      if (DosError error = step(*drive, component, result); error != DosError::None) return error;
+    }
+    return checkDirectory(*drive, result);
+  }
+
+  DosError step(const Drive& drive, const std::string& component, DosPath& path) {
+    if (component.empty()) return DosError::PathNotFound;  // "\\" inside a path
+    if (component == ".") return DosError::None;
+    if (component == "..") {
+      if (path.empty()) return DosError::PathNotFound;  // nothing above the root
+      path.pop_back();
+      return DosError::None;
+    }
+    const std::string dosName = dosUpperCase(component);
+    if (followsCurrent(drive, path) && path.size() < drive.current.size() &&
+        drive.current[path.size()].dosName == dosName) {
+      path.push_back(drive.current[path.size()]);
+      return DosError::None;
+    }
+    DosNameTableEntry entry;
+    DosError error = lookUp(hostPath(drive, path), dosName, entry);
+    if (error == DosError::FileNotFound) return DosError::PathNotFound;
+    if (error != DosError::None) return error;
+    path.push_back({entry.dosName, entry.hostName});
+    return DosError::None;
+  }
+
+  static bool followsCurrent(const Drive& drive, const DosPath& path) {
+    if (path.size() > drive.current.size()) return false;
+    for (std::size_t i = 0; i < path.size(); ++i)
+      if (path[i].hostName != drive.current[i].hostName) return false;
+    return true;
+  }
+
+  DosError checkDirectory(const Drive& drive, const DosPath& path) {
+    const std::string host = hostPath(drive, path);
+    if (injectedFault(host)) return DosError::Failed;
+    struct stat info {};
+    if (stat(host.c_str(), &info) != 0) return fail(errno, DosError::PathNotFound);
+    if (!S_ISDIR(info.st_mode)) return DosError::PathNotFound;
+    return checkInsideRoot(drive, host, DosError::PathNotFound);
+  }
+
+  // --- directory search ---
+
+  DosError startSearch(const std::string& pattern, uint8_t mask) {
+    search = Search();
+    char letter = drive;
+    std::string_view rest(pattern);
+    if (rest.size() >= 2 && rest[1] == ':') {
+      letter = dosUpperCase(rest.substr(0, 1))[0];
+      rest.remove_prefix(2);
+    }
+    // A pattern may name its directory, as in "\\DATA\\*.VLX".
+    std::string directory;
+    std::string name(rest);
+    if (const std::size_t cut = rest.rfind('\\'); cut != std::string_view::npos) {
+      directory = rest.substr(0, cut == 0 ? 1 : cut);
+      name = rest.substr(cut + 1);
+    }
+    DosPath path;
+    if (DosError error = resolve(letter, directory, path); error != DosError::None) return error;
+    const std::string host = hostPath(*findDrive(letter), path);
+    if (DosError error = readTable(host); error != DosError::None) return error;
+
+    const DosNamePattern wanted(name);
+    search.active = true;
+    search.drive = letter;
+    search.hostDirectory = host;
+    search.mask = mask;
+    // DOS gives a subdirectory its "." and ".." entries; a root has none.
+    if (!path.empty() && (mask & DosAttribute::Directory))
+      for (const char* dots : {".", ".."})
+        if (wanted.matches(dots)) search.candidates.push_back({dots, {}, 0});
+    for (const DosNameTableEntry& entry : table.entries())
+      if (wanted.matches(entry.dosName)) search.candidates.push_back(entry);
+    return DosError::None;
+  }
+
+  DosError nextFound(DosDirectoryEntry& found) {
+    while (search.active && search.next < search.candidates.size()) {
+      const DosNameTableEntry& candidate = search.candidates[search.next++];
+      if (candidate.hostName.empty()) {  // "." or ".."
+        found = {candidate.dosName, DosAttribute::Directory};
+        return DosError::None;
+      }
+      uint8_t attribute = 0;
+      DosError error = attributeOf(candidate, attribute);
+      if (error == DosError::Failed) search.active = false;
+      if (error != DosError::None) return error;
+      if (attribute == 0) continue;  // gone, or neither a file nor a directory
+      const uint8_t special =
+          DosAttribute::Hidden | DosAttribute::System | DosAttribute::Volume | DosAttribute::Directory;
+      if ((attribute & special & ~search.mask) != 0) continue;
+      found = {candidate.dosName, attribute};
+      return DosError::None;
+    }
+    search.active = false;
+    return DosError::NoMoreFiles;
+  }
+
+  // 0 when the entry is not to be listed: it went away, it is neither a file nor a
+  // directory, or it is a link to somewhere outside the drive.
+  DosError attributeOf(const DosNameTableEntry& entry, uint8_t& attribute) {
+    const std::string host = joinHost(search.hostDirectory, entry.hostName);
+    if (injectedFault(host)) return DosError::Failed;
+    struct stat info {};
+    if (stat(host.c_str(), &info) != 0) return fail(errno, DosError::None);
+    if (isLink(entry, host)) {
+      const DosError inside = checkInsideRoot(*findDrive(search.drive), host, DosError::FileNotFound);
+      if (inside == DosError::Failed) return inside;
+      if (inside != DosError::None) return DosError::None;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      attribute = DosAttribute::Directory;
+    } else if (S_ISREG(info.st_mode)) {
+      attribute = DosAttribute::Archive;
+      if (faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) attribute |= DosAttribute::ReadOnly;
+    } else {
+      return DosError::None;
+    }
+    if (entry.hostName.front() == '.') attribute |= DosAttribute::Hidden;
+    return DosError::None;
+  }
+
+  static bool isLink(const DosNameTableEntry& entry, const std::string& host) {
+    if (entry.hostType != DT_UNKNOWN) return entry.hostType == DT_LNK;
+    struct stat info {};
+    return lstat(host.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  }
+
+  // --- files ---
+
+  DosError open(const std::string& name, int& handle) {
+    if (name.empty() || holdsPathOrControlBytes(name)) return DosError::FileNotFound;
+    const Drive* current = findDrive(drive);
+    if (!current) return DosError::InvalidDrive;
+    DosNameTableEntry entry;
+    const std::string directory = hostPath(*current, current->current);
+    if (DosError error = lookUp(directory, name, entry); error != DosError::None) return error;
+    const std::string host = joinHost(directory, entry.hostName);
+    if (injectedFault(host)) return DosError::Failed;
+    if (DosError error = checkInsideRoot(*current, host, DosError::FileNotFound); error != DosError::None) return error;
+    // Non-blocking, so that a named pipe cannot hold the program; only plain files
+    // are kept open.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fail(errno, openErrorOf(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(error, DosError::AccessDenied);
+    }
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return DosError::AccessDenied;
+    }
+    files[fd] = {host};
+    handle = fd;
+    return DosError::None;
+  }
+
+  static DosError openErrorOf(int error) {
+    switch (error) {
+      case EISDIR:
+        return DosError::AccessDenied;
+      case EMFILE:
+      case ENFILE:
+        return DosError::TooManyOpenFiles;
+      default:
+        return DosError::FileNotFound;
+    }
+  }
+
+  DosError read(int handle, uint8_t* buffer, std::size_t length, std::size_t& bytesRead) {
+    auto file = files.find(handle);
+    if (file == files.end()) return DosError::InvalidHandle;
+    if (injectedFault(file->second.hostPath)) return DosError::Failed;
+    ssize_t got;
+    do got = ::read(handle, buffer, length);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return fail(errno, DosError::AccessDenied);
+    bytesRead = static_cast<std::size_t>(got);
+    return DosError::None;
   }
 };
 
 DosFileSystem::DosFileSystem(std::function<void()> criticalError) : state_(std::make_unique<State>()) {
   state_->criticalError = std::move(criticalError);
 }
-DosFileSystem::~DosFileSystem() = default;
+
+DosFileSystem::~DosFileSystem() {
+  for (const auto& file : state_->files) ::close(file.first);
+}
 
 void DosFileSystem::setDriveRoot(char drive, const std::string& hostDirectory) {
-  state_->roots[drive] = hostDirectory;
-  state_->currentPath[drive] = "";
+  const char letter = dosUpperCase(std::string(1, drive))[0];
+  state_->drives[letter] = {withoutTrailingSlashes(hostDirectory), {}};
+  state_->tableValid = false;
 }
 
 void DosFileSystem::selectDrive(char drive) {
-  if (state_->roots.count(drive)) state_->drive = drive;
+  const char letter = dosUpperCase(std::string(1, drive))[0];
+  if (state_->findDrive(letter)) state_->drive = letter;
 }
 
 char DosFileSystem::currentDrive() const { return state_->drive; }
 
 DosError DosFileSystem::changeDirectory(const std::string& dosPath) {
-  std::string path = dosPath;
-  if (path.size() >= 2 && path[1] == ':') path = path.substr(2);
-  std::string result;
-  if (!path.empty() && path[0] == '\\') path = path.substr(1);
-  else result = state_->currentPath[state_->drive];
-  std::size_t from = 0;
-  while (from <= path.size() && !path.empty()) {
-    std::size_t to = path.find('\\', from);
-    std::string part = path.substr(from, to == std::string::npos ? std::string::npos : to - from);
-    if (part == "..") {
-      auto slash = result.rfind('/');
-      result = slash == std::string::npos ? "" : result.substr(0, slash);
-    } else if (!part.empty() && part != ".") {
-      result = result.empty() ? part : result + "/" + part;
-    }
-    if (to == std::string::npos) break;
-    from = to + 1;
+  char letter = state_->drive;
+  std::string rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    letter = dosUpperCase(rest.substr(0, 1))[0];
+    rest = rest.substr(2);
   }
-  struct stat info {};
-  std::string host = state_->roots[state_->drive] + (result.empty() ? "" : "/" + result);
-  if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return DosError::PathNotFound;
-  state_->currentPath[state_->drive] = result;
-  return DosError::None;
+  DosPath path;
+  DosError error = state_->resolve(letter, rest, path);
+  if (error == DosError::None && State::dosPathText(letter, path).size() > MaxPathLength)
+    error = DosError::PathNotFound;
+  if (error == DosError::None) state_->findDrive(letter)->current = std::move(path);
+  return state_->finish(error);
 }
 
 std::string DosFileSystem::currentDirectory() const {
-  std::string path = std::string(1, state_->drive) + ":\\";
-  auto current = state_->currentPath.find(state_->drive);
-  if (current != state_->currentPath.end()) {
-    std::string below = current->second;
-    for (char& c : below)
-      if (c == '/') c = '\\';
-    path += below;
-  }
-  return path;
+  const Drive* drive = state_->findDrive(state_->drive);
+  return State::dosPathText(state_->drive, drive ? drive->current : DosPath());
 }
 
 DosError DosFileSystem::findFirst(const std::string& pattern, uint8_t attributeMask, DosDirectoryEntry& entry) {
-  state_->found.clear();
-  state_->nextFound = 0;
-  DIR* dir = opendir(state_->hostDirectory().c_str());
-  if (!dir) return DosError::PathNotFound;
-  while (dirent* item = readdir(dir)) {
-    std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-    struct stat info {};
-    if (stat((state_->hostDirectory() + "/" + name).c_str(), &info) != 0) continue;
-    uint8_t attribute = S_ISDIR(info.st_mode) ? DosAttribute::Directory : DosAttribute::Archive;
-    if (S_ISDIR(info.st_mode) && !(attributeMask & DosAttribute::Directory)) continue;
-    for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    state_->found.push_back({name, attribute});
-  }
-  closedir(dir);
-  return findNext(entry);
+  DosError error = state_->startSearch(pattern, attributeMask);
+  if (error == DosError::None) error = state_->nextFound(entry);
+  return state_->finish(error);
 }
 
-DosError DosFileSystem::findNext(DosDirectoryEntry& entry) {
-  if (state_->nextFound >= state_->found.size()) return DosError::NoMoreFiles;
-  entry = state_->found[state_->nextFound++];
-  return DosError::None;
-}
-
-std::string DosFileSystem::hostPathOf(const std::string& dosName) {
-  DIR* dir = opendir(state_->hostDirectory().c_str());
-  if (!dir) return {};
-  std::string result;
-  while (dirent* item = readdir(dir)) {
-    if (strcasecmp(item->d_name, dosName.c_str()) == 0) {
-      result = state_->hostDirectory() + "/" + item->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return result;
-}
+DosError DosFileSystem::findNext(DosDirectoryEntry& entry) { return state_->finish(state_->nextFound(entry)); }
 
 DosError DosFileSystem::openFile(const std::string& name, int& handle) {
-  std::string host = hostPathOf(name);
-  if (host.empty()) return DosError::FileNotFound;
-  handle = ::open(host.c_str(), O_RDONLY);
-  return handle < 0 ? DosError::FileNotFound : DosError::None;
+  handle = -1;
+  return state_->finish(state_->open(name, handle));
 }
 
 DosError DosFileSystem::readFile(int handle, uint8_t* buffer, std::size_t length, std::size_t& bytesRead) {
-  ssize_t got = ::read(handle, buffer, length);
-  if (got < 0) return DosError::Failed;
-  bytesRead = static_cast<std::size_t>(got);
-  return DosError::None;
+  bytesRead = 0;
+  return state_->finish(state_->read(handle, buffer, length, bytesRead));
 }
 
-void DosFileSystem::closeFile(int handle) { ::close(handle); }
+void DosFileSystem::closeFile(int handle) {
+  // Only handles this file system gave out: any other number may be the terminal's.
+  auto file = state_->files.find(handle);
+  if (file == state_->files.end()) return;
+  ::close(handle);
+  state_->files.erase(file);
+}
+
+std::string DosFileSystem::hostPathOf(const std::string& dosName) {
+  // A query of the program's own, not a DOS call: failures give an empty path and
+  // are not reported to the handler.
+  std::string result;
+  const Drive* drive = state_->findDrive(state_->drive);
+  DosNameTableEntry entry;
+  if (drive && !dosName.empty() && !holdsPathOrControlBytes(dosName)) {
+    const std::string directory = State::hostPath(*drive, drive->current);
+    if (state_->lookUp(directory, dosName, entry) == DosError::None) result = joinHost(directory, entry.hostName);
+  }
+  state_->deviceErrorMet = false;
+  return result;
+}
 
 void DosFileSystem::setFaultInjector(std::function<bool(const std::string&)> injector) {
   state_->injector = std::move(injector);

@@ -30,6 +30,9 @@ enum class DosError : uint8_t {
   Failed = 1,  // the critical-error handler was told and the call fails
   FileNotFound = 2,
   PathNotFound = 3,
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,  // e.g. opening a directory or a device as a file
+  InvalidHandle = 6,
   NoMoreFiles = 18,
   InvalidDrive = 15,
 };
