@@ -1,6 +1,171 @@
 #include "editing/Printing.h"
 
-#include "frame/Program.h"
+#include <string>
 
-// Not built yet.
-uint8_t printTextOnPrinter(Program&, uint8_t, uint8_t) { return 0; }
+#include "frame/Program.h"
+#include "platform/CodePage437.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace {
+
+namespace Box {
+constexpr uint8_t TopLeft = 0xC9;
+constexpr uint8_t DoubleHorizontal = 0xCD;
+constexpr uint8_t TopRight = 0xBB;
+constexpr uint8_t DoubleVertical = 0xBA;
+constexpr uint8_t LeftTee = 0xC7;
+constexpr uint8_t SingleHorizontal = 0xC4;
+constexpr uint8_t RightTee = 0xB6;
+constexpr uint8_t BottomLeft = 0xC8;
+constexpr uint8_t BottomRight = 0xBC;
+}  // namespace Box
+
+// The box stands 18 blanks from the paper's left edge and holds 42 characters between
+// its borders: one blank, then at most 41 characters of text.
+constexpr int BoxIndent = 18;
+constexpr int BoxInside = 42;
+constexpr int TitleIndent = 29;
+constexpr int TextColumns = 40;
+
+constexpr const char* ModeLines[] = {" par groupe de mots  ", " phrase par phrase   ", " texte automatique   "};
+constexpr int MessageWidth = 65;
+
+void putText(PrinterDevice& printer, const std::string& text) {
+  for (char c : text) printerPutByte(printer, static_cast<uint8_t>(c));
+}
+
+void endLine(PrinterDevice& printer) {
+  printerPutByte(printer, '\r');
+  printerPutByte(printer, '\n');
+}
+
+void borderLine(PrinterDevice& printer, uint8_t left, uint8_t fill, uint8_t right) {
+  printerPutRepeated(printer, ' ', BoxIndent);
+  printerPutByte(printer, left);
+  printerPutRepeated(printer, fill, BoxInside);
+  printerPutByte(printer, right);
+  endLine(printer);
+}
+
+void startBoxedLine(PrinterDevice& printer) {
+  printerPutRepeated(printer, ' ', BoxIndent);
+  printerPutByte(printer, Box::DoubleVertical);
+  printerPutByte(printer, ' ');
+}
+
+// Closes a boxed line whose text (after the leading blank) is `used` characters long.
+void endBoxedLine(PrinterDevice& printer, int used) {
+  printerPutRepeated(printer, ' ', BoxInside - 1 - used);
+  printerPutByte(printer, Box::DoubleVertical);
+  endLine(printer);
+}
+
+std::string printedDate(const DosDate& date) {
+  return std::to_string(date.day) + "-" + std::to_string(date.month) + "-" + std::to_string(date.year);
+}
+
+// The base's name as the message line shows it: without the dot and the extension.
+std::string printedBaseName(const std::string& fileName) {
+  return fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+}
+
+void printHeader(Program& program, PrinterDevice& printer, uint8_t productionMode, uint8_t textModified) {
+  endLine(printer);
+  printerPutRepeated(printer, ' ', TitleIndent);
+  putText(printer, " VARILEXE");
+  endLine(printer);
+  borderLine(printer, Box::TopLeft, Box::DoubleHorizontal, Box::TopRight);
+
+  const std::string date = printedDate(program.machine.date());
+  const std::string name = printedBaseName(program.baseFileName);
+  startBoxedLine(printer);
+  putText(printer, date);
+  printerPutRepeated(printer, ' ', 20);
+  putText(printer, name);
+  endBoxedLine(printer, static_cast<int>(date.size() + 20 + name.size()));
+
+  const std::string mode = cp437("Mode de production :") + ModeLines[productionMode % 3];
+  startBoxedLine(printer);
+  putText(printer, mode);
+  endBoxedLine(printer, static_cast<int>(mode.size()));
+
+  const std::string edited = cp437(textModified ? "Texte modifié    " : "Texte non modifié");
+  startBoxedLine(printer);
+  putText(printer, edited);
+  endBoxedLine(printer, static_cast<int>(edited.size()));
+
+  borderLine(printer, Box::LeftTee, Box::SingleHorizontal, Box::RightTee);
+}
+
+// A word moves whole to the next line when it would pass column 40; a word longer
+// than a line is cut wherever the line is full.
+void printSentence(PrinterDevice& printer, const char* sentence) {
+  startBoxedLine(printer);
+  int column = 0;
+  for (const char* k = sentence; *k != '\0'; ++k) {
+    if (wordLength(k) + column > TextColumns) {
+      endBoxedLine(printer, column);
+      startBoxedLine(printer);
+      column = 0;
+    }
+    uint8_t character = static_cast<uint8_t>(*k);
+    if (k == sentence && character >= 'a' && character <= 'z') character -= 32;
+    printerPutByte(printer, character);
+    ++column;
+  }
+  endBoxedLine(printer, column);
+}
+
+void printSentences(Program& program, PrinterDevice& printer) {
+  const Text& text = program.text;
+  for (int i = 0; i < text.sentenceCount && i < SentenceSlots; ++i) printSentence(printer, text.sentence(i));
+}
+
+void showMessage(Program& program, const std::string& message) {
+  flashMessageLine(program.console);
+  const int x = (MessageWidth - static_cast<int>(message.size())) / 2;
+  printText(program.console, message, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+}
+
+uint8_t reportNotReady(Program& program) {
+  showMessage(program, cp437("Impossible d'accéder à l'imprimante (ENTREE)"));
+  while (!keyIs(readKey(program.console), "CR")) {
+  }
+  return 0;
+}
+
+// true for Enter, false for Escape.
+bool askForSheet(Program& program) {
+  showMessage(program, cp437("Positionner votre feuille en début de page puis ENTREE"));
+  for (;;) {
+    const char* key = readKey(program.console);
+    if (keyIs(key, "CR")) return true;
+    if (keyIs(key, "ES")) return false;
+  }
+}
+
+}  // namespace
+
+void printerPutByte(PrinterDevice& printer, uint8_t byte) { printer.write(byte); }
+
+void printerPutRepeated(PrinterDevice& printer, uint8_t byte, int count) {
+  for (int i = 0; i < count; ++i) printerPutByte(printer, byte);
+}
+
+uint8_t printTextOnPrinter(Program& program, uint8_t productionMode, uint8_t textModified) {
+  if (!printerReady(program.console)) return reportNotReady(program);
+  PrinterDevice& printer = program.machine.printer();
+  // A spooler that will not take the job is as good as a printer switched off.
+  if (!printer.open()) return reportNotReady(program);
+  if (!askForSheet(program)) {
+    printer.close();
+    return 0;
+  }
+  printHeader(program, printer, productionMode, textModified);
+  printSentences(program, printer);
+  borderLine(printer, Box::BottomLeft, Box::DoubleHorizontal, Box::BottomRight);
+  if (!printer.close()) return reportNotReady(program);
+  return 1;
+}

@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+class PrinterDevice;
 struct Program;
 
-// 1 when the printout was written, 0 when the printer was not ready or the user gave up.
+// 1 when the printout was written and the spooler took it, 0 when the printer was not
+// ready, the user gave up at the sheet prompt, or the job was refused.
 uint8_t printTextOnPrinter(Program& program, uint8_t productionMode, uint8_t textModified);
+
+// One device write of one byte to the open printer.
+void printerPutByte(PrinterDevice& printer, uint8_t byte);
+void printerPutRepeated(PrinterDevice& printer, uint8_t byte, int count);

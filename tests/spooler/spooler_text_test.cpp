@@ -1,0 +1,40 @@
+#include "platform/SpoolerText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SpoolerText, DeviceLinesBecomeUtf8LinesEndedByOneLineFeed) {
+  struct Case {
+    std::string device, job;
+  } cases[] = {
+      {"\r\r\n", "\n"},
+      {"  \xC9\xCD\xBB\r\r\n", "  ╔═╗\n"},
+      {"\xBA Texte modifi\x82 \xBA\r\r\nnext\r\r\n", "║ Texte modifié ║\nnext\n"},
+      // A plain CR LF, as another program would write it, gives the same line.
+      {"a\r\nb\r\r\n", "a\nb\n"},
+      // Control bytes inside a line are printed as the PC shows them.
+      {"\x01\x18\t\x0C\x1B\x7F\r\r\n", "☺↑○♀←⌂\n"},
+      {"no line end", "no line end"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(spoolerText(c.device), c.job) << c.device;
+}
+
+TEST(SpoolerText, NoControlByteButTheLineFeedReachesTheJob) {
+  std::string every;
+  for (int code = 0; code < 256; ++code) every += static_cast<char>(code);
+  every += "\r\r\n";
+  const std::string job = spoolerText(every);
+  int lineFeeds = 0;
+  for (unsigned char byte : job) {
+    if (byte == '\n') ++lineFeeds;
+    else EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int(byte);
+  }
+  // The LF inside the run of codes and the one that ends the line.
+  EXPECT_EQ(lineFeeds, 2);
+}
+
+}  // namespace
