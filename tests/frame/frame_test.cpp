@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "frame/Frame.h"
 #include "support/ScriptedProgram.h"
+#include "wordbase/WordBase.h"
 
 TEST(Frame, MissingLogoStillReachesTheSelectionScreenAfterOneKey) {
   ScriptedProgram p;
@@ -52,5 +54,29 @@ TEST(Frame, NoOrEscapeAtTheQuitQuestionRedrawsTheSelectionScreen) {
     p.type(answer);
     EXPECT_FALSE(p.ended());
     EXPECT_EQ(p.utf8(15, 25, 65), "Choisissez la base de mots sur laquelle vous souhaitez travailler");
+  }
+}
+
+TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
+  for (const std::string& answer : {Key::Enter, Key::Escape}) {
+    ScriptedProgram p;
+    p.driveC.write("LECON.VLX", wordBaseRecord("the dog", 0x00));
+    p.machine.files().setFaultInjector([](const std::string& path) { return path.find("LECON") != std::string::npos; });
+    int groups = -1;
+    p.start([&groups](Program& program) {
+      installDiskErrorHandler(program);
+      setFrameWindows(program);
+      loadWordBase(program.machine.files(), program.wordBase, "LECON.VLX");
+      groups = program.wordBase.groupCount;
+      program.machine.readConsoleChar();
+    });
+    EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)");
+    p.type("x" + Key::F1);
+    EXPECT_EQ(groups, -1) << "other keys leave the handler waiting";
+    p.type(answer);
+    EXPECT_EQ(groups, 0);
+    const std::string left = answer == Key::Enter ? std::string(43, ' ') : "L'accés à ce disque est impossible (ENTREE)";
+    EXPECT_EQ(p.utf8(25, 25, 43), left);
+    EXPECT_EQ(p.attribute(30, 25), 0x70);
   }
 }
