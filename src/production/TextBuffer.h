@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 constexpr int TextBufferSize = 1000;
 constexpr int SentenceSlots = 25;
@@ -21,4 +22,12 @@ struct Text {
   char* at(int offset) { return buffer.data() + offset; }
   const char* at(int offset) const { return buffer.data() + offset; }
   const char* sentence(int index) const { return at(table[index].start); }
+
+  // Copies a sentence of length characters and its terminator to offset, when they fit.
+  bool store(int offset, const char* sentence, int length) {
+    if (offset < 0 || length < 0 || offset + length + 1 > TextBufferSize) return false;
+    std::memcpy(at(offset), sentence, static_cast<std::size_t>(length));
+    buffer[static_cast<std::size_t>(offset + length)] = '\0';
+    return true;
+  }
 };

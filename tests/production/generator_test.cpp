@@ -1,0 +1,233 @@
+#include "production/Generator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/ScriptedMachine.h"
+#include "production/TextWindow.h"
+#include "support/ScriptedProgram.h"
+#include "ui/Screen.h"
+
+namespace {
+
+// Each group's text is a tag naming its category and number ("ss" singular subject,
+// "tp" plural transitive verb, ...) followed by a digit, so a sentence tells how it was made.
+constexpr std::array<const char*, CategoryCount> Tags = {"ss", "sp", "as", "ap", "ts", "tp",
+                                                         "is", "ip", "at", "ob", "ci", "un"};
+
+struct Group {
+  std::string text;
+  CategoryIndex category;
+};
+
+std::vector<Group> taggedGroups(int perCategory, bool withUncut = true) {
+  std::vector<Group> groups;
+  for (int c = 0; c < CategoryCount; ++c) {
+    if (c == UncutSentence && !withUncut) continue;
+    for (int i = 0; i < perCategory; ++i)
+      groups.push_back({Tags[c] + std::to_string(i), static_cast<CategoryIndex>(c)});
+  }
+  return groups;
+}
+
+void fillBase(Program& program, const std::vector<Group>& groups) {
+  std::string bytes;
+  for (const Group& g : groups) bytes += wordBaseRecord(g.text, CategoryCodeTable[g.category]);
+  std::memcpy(program.wordBase.buffer.data(), bytes.data(), bytes.size());
+  program.wordBase.byteCount = static_cast<uint16_t>(bytes.size());
+  program.wordBase.groupCount = static_cast<uint16_t>(groups.size());
+  checkCategories(program.wordBase, program.categoryList, program.noUncutSentences);
+}
+
+struct Generator {
+  explicit Generator(const std::vector<Group>& groups, uint32_t seed = 1) {
+    setProductionWindows(program.console);
+    fillBase(program, groups);
+    program.production.random.seed(seed);
+  }
+  std::string compose(uint8_t construction) {
+    composeSentence(program, construction, draft);
+    EXPECT_EQ(draft.length, std::strlen(draft.c_str()));
+    return draft.c_str();
+  }
+  ScriptedMachine machine;
+  Program program{machine};
+  SentenceDraft draft;
+};
+
+std::vector<std::string> words(const std::string& sentence) {
+  std::istringstream in(sentence);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// "ss3 ts1 ob0 to ob2 " gives "ss ts ob to ob".
+std::string shape(const std::string& sentence) {
+  std::string out;
+  for (const std::string& w : words(sentence)) {
+    std::string tag = w.substr(0, 2);
+    if (w.size() > 2 && !std::isdigit(static_cast<unsigned char>(w[2]))) tag = w;  // a preposition
+    out += (out.empty() ? "" : " ") + tag;
+  }
+  return out;
+}
+
+TEST(ChooseConstruction, NeverRepeatsItselfAndKeepsUncutSentencesToBasesThatHaveThem) {
+  for (bool withUncut : {true, false}) {
+    Generator g(taggedGroups(1, withUncut), 7);
+    std::array<int, ConstructionCount> seen{};
+    uint8_t previous = NoConstruction;
+    const int draws = 9000;
+    for (int i = 0; i < draws; ++i) {
+      const uint8_t c = chooseConstruction(g.program, previous);
+      ASSERT_LT(c, ConstructionCount);
+      ASSERT_NE(c, previous) << "draw " << i;
+      ++seen[c];
+      previous = c;
+    }
+    // Uniform over the allowed constructions: 1000 (or 1125) each, with a standard
+    // deviation near 30; a bound of 150 is out of reach of chance.
+    const int allowed = withUncut ? 9 : 8;
+    for (int c = 0; c < ConstructionCount; ++c) {
+      if (c == UncutConstruction && !withUncut) {
+        EXPECT_EQ(seen[c], 0);
+        continue;
+      }
+      EXPECT_NEAR(seen[c], draws / allowed, 150) << "construction " << c << (withUncut ? "" : " without uncut");
+    }
+  }
+}
+
+TEST(ChooseConstruction, TheFirstSentenceOfAModeCanUseAnyConstruction) {
+  std::array<bool, ConstructionCount> seen{};
+  for (uint32_t seed = 0; seed < 200; ++seed) {
+    Generator g(taggedGroups(1), seed);
+    seen[chooseConstruction(g.program, NoConstruction)] = true;
+  }
+  for (int c = 0; c < ConstructionCount; ++c) EXPECT_TRUE(seen[c]) << c;
+}
+
+TEST(ComposeSentence, EachConstructionGivesItsGroupsInOrder) {
+  const std::map<int, std::string> expected = {
+      {0, "s a at"}, {1, "s a at ci"}, {2, "s t ob"}, {3, "s t ob ci"}, {4, "ci s t ob"},
+      {5, "s i"},    {6, "s i ci"},    {7, "ci s i"}, {8, "un"},
+  };
+  Generator g(taggedGroups(3));
+  for (auto [construction, pattern] : expected) {
+    for (int i = 0; i < 20; ++i) {
+      std::string got = shape(g.compose(static_cast<uint8_t>(construction)));
+      // Collapse the number letter of subjects and verbs ("ss", "sp" to "s").
+      std::string general;
+      for (const std::string& w : words(got)) {
+        const bool numbered = w == "ss" || w == "sp" || (w[0] == 'a' && w != "at") || w[0] == 't' || w[0] == 'i';
+        general += (general.empty() ? "" : " ") + (numbered ? w.substr(0, 1) : w);
+      }
+      EXPECT_EQ(general, pattern) << "construction " << construction << ": " << got;
+    }
+  }
+}
+
+TEST(ComposeSentence, TheVerbAlwaysAgreesWithTheSubject) {
+  Generator g(taggedGroups(4), 3);
+  int plural = 0;
+  const int sentences = 3000;
+  for (int i = 0; i < sentences; ++i) {
+    const uint8_t construction = static_cast<uint8_t>(i % 8);  // every construction with a subject
+    const std::vector<std::string> w = words(g.compose(construction));
+    const auto subject = std::find_if(w.begin(), w.end(), [](const std::string& s) { return s[0] == 's'; });
+    ASSERT_NE(subject, w.end());
+    const std::string& verb = *(subject + 1);
+    EXPECT_EQ(verb[1], (*subject)[1]) << "subject " << *subject << " with verb " << verb;
+    plural += (*subject)[1] == 'p';
+  }
+  EXPECT_NEAR(plural, sentences / 2, 200);
+}
+
+std::vector<Group> withTwoObjectVerbs(int objects, const std::string& verb = "tx*to") {
+  std::vector<Group> groups;
+  for (const Group& g : taggedGroups(2))
+    if (g.category != TransitiveVerbSingular && g.category != TransitiveVerbPlural && g.category != ObjectComplement)
+      groups.push_back(g);
+  groups.push_back({verb, TransitiveVerbSingular});
+  groups.push_back({verb, TransitiveVerbPlural});
+  for (int i = 0; i < objects; ++i) groups.push_back({"ob" + std::to_string(i), ObjectComplement});
+  return groups;
+}
+
+TEST(ComposeSentence, ATwoObjectVerbTakesBothObjectsAroundItsPreposition) {
+  for (int objects : {1, 2, 5}) {
+    Generator g(withTwoObjectVerbs(objects));
+    for (int i = 0; i < 200; ++i) {
+      const std::vector<std::string> w = words(g.compose(2));
+      ASSERT_EQ(w.size(), 5u);
+      EXPECT_EQ(w[1], "tx");
+      EXPECT_EQ(w[3], "to");
+      if (objects == 1)
+        EXPECT_TRUE(w[2] == "ob0" && w[4] == "ob0");
+      else
+        EXPECT_NE(w[2], w[4]);
+    }
+  }
+}
+
+TEST(ComposeSentence, ACircumstantialComplementComesOnlyBeforeATwoObjectVerb) {
+  Generator g(withTwoObjectVerbs(3));
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(shape(g.compose(3)).substr(3), "tx ob to ob");
+    EXPECT_EQ(shape(g.compose(4)).substr(0, 2), "ci");
+    EXPECT_EQ(shape(g.compose(4)).substr(6), "tx ob to ob");
+  }
+}
+
+TEST(ComposeSentence, ALongPrepositionIsKeptWhole) {
+  Generator g(withTwoObjectVerbs(2, "put*in the middle of the"));
+  const std::string sentence = g.compose(2);
+  EXPECT_NE(sentence.find(" put ob"), std::string::npos) << sentence;
+  EXPECT_NE(sentence.find(" in the middle of the ob"), std::string::npos) << sentence;
+}
+
+// How many numbers of the generator one sentence takes, in each construction.
+TEST(ComposeSentence, TakesOneDrawPerChoice) {
+  struct Case {
+    uint8_t construction;
+    int draws;  // number, then one per group (two objects: first, second)
+  } cases[] = {{0, 4}, {1, 5}, {2, 5}, {3, 5}, {4, 6}, {5, 3}, {6, 4}, {7, 4}, {8, 1}};
+  for (const Case& c : cases) {
+    Generator g(withTwoObjectVerbs(1));  // a single object: the second draw is never repeated
+    Random reference = g.program.production.random;
+    g.compose(c.construction);
+    for (int i = 0; i < c.draws; ++i) reference.next();
+    EXPECT_EQ(g.program.production.random.next(), reference.next()) << "construction " << int(c.construction);
+  }
+}
+
+TEST(ComposeSentence, TheLongestSentenceIsLaidOutWithoutLoss) {
+  const std::string wide(38, 'w');
+  std::vector<Group> groups;
+  for (int c = 0; c < CategoryCount; ++c) groups.push_back({wide, static_cast<CategoryIndex>(c)});
+  groups[TransitiveVerbSingular].text = groups[TransitiveVerbPlural].text = "g*" + std::string(36, 'p');
+  groups.push_back({std::string(37, 'o') + "x", ObjectComplement});
+  Generator g(groups);
+  const std::string sentence = g.compose(4);
+  std::vector<std::string> w = words(sentence);
+  ASSERT_EQ(w.size(), 6u) << sentence;
+  EXPECT_EQ(std::vector<std::string>(w.begin(), w.begin() + 3), (std::vector<std::string>{wide, wide, "g"}));
+  EXPECT_EQ(w[4], std::string(36, 'p'));
+  EXPECT_NE(w[3], w[5]);
+  for (std::size_t k = 1; k < sentence.size(); ++k) {
+    if (sentence[k] != ' ' && sentence[k - 1] == ' ') {
+      EXPECT_LE(k % 40 + wordLength(sentence.c_str() + k), 40u) << "word at " << k;
+    }
+  }
+  EXPECT_EQ(sentence.back(), ' ');
+}
+
+}  // namespace
