@@ -1,6 +1,146 @@
 #include "editing/TextEditor.h"
 
-#include "frame/Program.h"
+#include <string>
 
-// Not built yet.
-void editText(Program&) {}
+#include "editing/EditorCursor.h"
+#include "editing/EditorLayout.h"
+#include "editing/EditorLetters.h"
+#include "editing/EditorScreen.h"
+#include "editing/SentenceCommands.h"
+#include "editing/WordMove.h"
+#include "frame/Program.h"
+#include "platform/CodePage437.h"
+#include "production/TextWindow.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using namespace ProductionWindow;
+
+constexpr char CtrlP = 16, CtrlS = 19, CtrlD = 4;
+constexpr int LeaveQuestionColumn = 6;
+constexpr int SentencePromptColumn = 20;
+constexpr int WordPromptColumn = 22;
+constexpr uint16_t EditLegendLeft = 45, LegendLeft = 46, LegendRight = 79;
+
+void startEditing(Program& program) {
+  Console& console = program.console;
+  EditState& e = program.edit;
+  drawEditTitleBar(console);
+  console.windows[LegendBox].left = EditLegendLeft;
+  console.windows[LegendBox].right = LegendRight;
+  console.currentWindow = TextWindow;
+  e = EditState{};
+  for (int i = 0; i < program.text.sentenceCount; ++i) e.textSize += program.text.table[i].size;
+  e.rowsShown = EditorLayout::Height - 1;
+  e.charsAfter = e.textSize - 1;
+  clearWindow(console, TextWindow, Colour::BlackOnGrey);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+  drawEditLegend(console);
+  redisplayText(program);
+  e.windowCells = EditorLayout::WindowCells;
+  showBlockCursor(console);
+  e.insertMode = true;
+}
+
+bool confirmLeaving(Program& program) {
+  Console& console = program.console;
+  const std::string question = cp437("Voulez-vous réellement arrêter les modifications? (O/N)");
+  flashMessageLine(console);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(console, question, LeaveQuestionColumn);
+  hideCursor(console);
+  if (askYesNo(console, 0) == 1) return true;
+  eraseEditorMessage(console, question, LeaveQuestionColumn);
+  showModeCursor(program);
+  return false;
+}
+
+void typeCharacter(Program& program, uint8_t character) {
+  if (program.edit.insertMode)
+    insertChar(program, character);
+  else
+    overwriteChar(program, character);
+  redisplayText(program);
+}
+
+void toggleInsertMode(Program& program) {
+  program.edit.insertMode = !program.edit.insertMode;
+  showModeCursor(program);
+}
+
+void moveSentenceCommand(Program& program) {
+  moveSentence(program);
+  redisplayText(program);
+  eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
+}
+
+void moveWordCommand(Program& program) {
+  moveWord(program, program.edit.curSentence);
+  redisplayText(program);
+  eraseEditorMessage(program.console, cp437("placer avant quel mot ?"), WordPromptColumn);
+  eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
+}
+
+bool arrowDirection(const char* key, Direction& direction) {
+  if (keyIs(key, "XL")) direction = Direction::Left;
+  else if (keyIs(key, "XR")) direction = Direction::Right;
+  else if (keyIs(key, "XU")) direction = Direction::Up;
+  else if (keyIs(key, "XD")) direction = Direction::Down;
+  else return false;
+  return true;
+}
+
+// Carries out one key; returns true when the user has confirmed leaving.
+bool handleKey(Program& program, const char* key) {
+  Direction direction;
+  if (keyIs(key, "ES")) return confirmLeaving(program);
+  if (isTypedCharacter(key)) {
+    typeCharacter(program, static_cast<uint8_t>(key[0]));
+  } else if (key[0] == CtrlP && key[1] == '\0') {
+    moveSentenceCommand(program);
+  } else if (keyIs(key, "IN")) {
+    toggleInsertMode(program);
+  } else if (keyIs(key, "DE")) {
+    deleteCharUnder(program);
+    redisplayText(program);
+  } else if (keyIs(key, "BS")) {
+    deleteCharBefore(program);
+    redisplayText(program);
+  } else if (keyIs(key, "xr")) {
+    toNextSentence(program, program.text.sentenceCount - 1);
+    redisplayText(program);
+  } else if (keyIs(key, "xl")) {
+    toPreviousSentence(program);
+    redisplayText(program);
+  } else if (keyIs(key, "CR")) {
+    toEndOfNextSentence(program);
+    redisplayText(program);
+  } else if (key[0] == CtrlS && key[1] == '\0') {
+    askToDeleteSentence(program);
+  } else if (key[0] == CtrlD && key[1] == '\0') {
+    moveWordCommand(program);
+  } else if (arrowDirection(key, direction)) {
+    const uint16_t sentence = program.edit.curSentence;
+    stepCursor(program, direction);
+    if (program.edit.curSentence != sentence) redisplayText(program);
+  }
+  return false;
+}
+
+}  // namespace
+
+void editText(Program& program) {
+  startEditing(program);
+  for (;;) {
+    program.edit.cursorPtr = cursorAddress(program);
+    placeCursor(program);
+    if (handleKey(program, readKey(program.console))) break;
+  }
+  clearWindow(program.console, MessageLine, Colour::BlackOnGrey);
+  program.console.windows[LegendBox].left = LegendLeft;
+  hideCursor(program.console);
+}

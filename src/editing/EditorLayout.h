@@ -1,0 +1,36 @@
+#pragma once
+// How the editor lays a sentence out in the text window: it starts at column 1 of a
+// new row, and character k (the terminator included) stands in column k mod 40 + 1 of
+// the sentence's row k div 40 + 1. The terminator has a cell of its own.
+
+#include <cstdint>
+
+#include "frame/Program.h"
+
+namespace EditorLayout {
+constexpr int Width = 40;
+constexpr int Height = 20;
+constexpr uint16_t WindowCells = Width * Height;
+}  // namespace EditorLayout
+
+inline int sentenceRows(int size) { return (size - 1) / EditorLayout::Width + 1; }
+
+// Column of the terminator of a sentence of this size.
+inline int terminatorColumn(int size) {
+  const int column = size % EditorLayout::Width;
+  return column == 0 ? EditorLayout::Width : column;
+}
+
+inline SentenceEntry& currentEntry(Program& program) { return program.text.table[program.edit.curSentence]; }
+
+// Offset in TextBuffer of the byte under the cursor.
+inline uint16_t cursorAddress(const Program& program) {
+  return static_cast<uint16_t>(program.text.table[program.edit.curSentence].start + program.edit.curOffset);
+}
+
+// Rows of the layout taken by sentences 0 to count - 1.
+inline int rowsOfSentences(const Program& program, int count) {
+  int rows = 0;
+  for (int i = 0; i < count; ++i) rows += sentenceRows(program.text.table[i].size);
+  return rows;
+}

@@ -1,0 +1,173 @@
+#include "editing/EditorScreen.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editing/EditorLayout.h"
+#include "platform/CodePage437.h"
+#include "production/TextWindow.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using namespace ProductionWindow;
+using EditorLayout::Height;
+using EditorLayout::Width;
+
+constexpr int LabelColumn = 1;
+constexpr int KeyColumn = 29;
+constexpr int ArrowColumn = 32;
+constexpr char UpArrow = 0x18, DownArrow = 0x19, RightArrow = 0x1A, LeftArrow = 0x1B;
+
+struct LegendEntry {
+  std::string action;
+  std::string key;
+};
+
+// The labels are built with their arrow glyphs, so nothing is patched at entry.
+const std::vector<LegendEntry>& editLegend() {
+  static const std::vector<LegendEntry> entries = {
+      {cp437("Quitter les modifications"), "ESC"},
+      {cp437("Déplacer le curseur"), {UpArrow, ' ', DownArrow, ' ', RightArrow, ' ', LeftArrow}},
+      {cp437("Mode insersion/recouvrement"), "INS"},
+      {cp437("Effacer lettre sous curseur"), "DEL"},
+      {cp437("Effacer lettre av. curseur"), "BACKSP"},
+      {cp437("Déplacer une Phrase"), "CTRL/P"},
+      {cp437("Déplacer un mot"), "CTRL/D"},
+      {cp437("Supprimer une phrase"), "CTRL/S"},
+      {cp437("Curseur déb. phrase suiv."), std::string("CTRL/") + RightArrow},
+      {cp437("Curseur déb. phrase préce."), std::string("CTRL/") + LeftArrow},
+      {cp437("Curseur fin phrase suiv"), "ENTREE"},
+  };
+  return entries;
+}
+
+void drawLegendBox(Console& console, int top, int bottom) {
+  console.windows[LegendBox].top = static_cast<uint16_t>(top);
+  console.windows[LegendBox].bottom = static_cast<uint16_t>(bottom);
+  drawLegendFrame(console);
+  printText(console, "POUR", LabelColumn, 1, LegendBox, Colour::CyanOnBlack);
+  printText(console, "PRESSER", KeyColumn, 1, LegendBox, Colour::CyanOnBlack);
+}
+
+int textRows(const Program& program) { return rowsOfSentences(program, program.text.sentenceCount); }
+
+// Chooses the first layout row shown so that the cursor's row is in view, moving the
+// view as little as possible. The place just below the text may stand on the row under
+// the window, as it does for a text of exactly 20 rows. Returns whether it changed.
+bool adjustView(Program& program) {
+  EditState& e = program.edit;
+  const int lastCursorRow = e.curSentence == program.text.sentenceCount ? Height + 1 : Height;
+  int first = std::min<int>(e.firstRowShown, std::max(0, textRows(program) - Height));
+  if (e.editRow - first > lastCursorRow) first = e.editRow - lastCursorRow;
+  if (e.editRow - first < 1) first = e.editRow - 1;
+  if (first == e.firstRowShown) return false;
+  e.firstRowShown = static_cast<uint16_t>(first);
+  clearWindow(program.console, TextWindow, Colour::BlackOnGrey);
+  return true;
+}
+
+void blankRow(Program& program, int column, int row) {
+  for (int c = column; c < Width; ++c) putTextCell(program, ' ', Colour::BlackOnGrey, c, row);
+}
+
+void drawText(Program& program, int highlighted) {
+  EditState& e = program.edit;
+  program.console.currentWindow = TextWindow;
+  int column = 0, row = 0;
+  for (int i = 0; i < program.text.sentenceCount; ++i) {
+    const uint8_t attribute = i == highlighted ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
+    const int size = program.text.table[i].size;
+    for (int k = 0; k < size; ++k) {
+      putTextCell(program, shownCharacter(program, i, k), attribute, column, row);
+      if (k == size - 1) {
+        blankRow(program, column + 1, row);
+        column = 0;
+        ++row;
+      } else if (++column == Width) {
+        column = 0;
+        ++row;
+      }
+    }
+  }
+  for (int r = row; r < e.rowsShown; ++r) blankRow(program, 0, r);
+  e.rowsShown = static_cast<uint16_t>(row);
+  e.shownSentence = static_cast<uint16_t>(highlighted);
+}
+
+}  // namespace
+
+void drawEditTitleBar(Console& console) {
+  clearWindow(console, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ VARILEXE "), 1, 1, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ MODIFICATION                  "), 40, 1, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ PRODUCTION "), 26, 1, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ ANGLAIS ║"), 70, 1, TitleBar, Colour::BlackOnGrey);
+}
+
+void drawEditLegend(Console& console) {
+  const auto& entries = editLegend();
+  drawLegendBox(console, 4, 16);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int row = static_cast<int>(i) + 3;
+    printText(console, entries[i].action, LabelColumn, row, LegendBox, Colour::CyanOnBlack);
+    printText(console, entries[i].key, KeyColumn, row, LegendBox, Colour::WhiteOnBlack);
+  }
+}
+
+void drawPositionLegend(Console& console, const std::string& forwardLabel, const std::string& backwardLabel) {
+  drawLegendBox(console, 4, 8);
+  printText(console, forwardLabel, LabelColumn, 3, LegendBox, Colour::CyanOnBlack);
+  printText(console, std::string(1, RightArrow), ArrowColumn, 3, LegendBox, Colour::WhiteOnBlack);
+  printText(console, backwardLabel, LabelColumn, 4, LegendBox, Colour::CyanOnBlack);
+  printText(console, std::string(1, LeftArrow), ArrowColumn, 4, LegendBox, Colour::WhiteOnBlack);
+  printText(console, "Validation de la position", LabelColumn, 5, LegendBox, Colour::CyanOnBlack);
+  printText(console, "ENTREE", KeyColumn, 5, LegendBox, Colour::WhiteOnBlack);
+}
+
+void redisplayText(Program& program) {
+  adjustView(program);
+  drawText(program, program.edit.curSentence);
+}
+
+bool placeCursor(Program& program) {
+  const bool moved = adjustView(program);
+  if (moved) drawText(program, program.edit.shownSentence);
+  const Window& w = program.console.windows[TextWindow];
+  const EditState& e = program.edit;
+  moveCursor(program.console, w.left - 1 + e.editColumn, w.top - 1 + e.editRow - e.firstRowShown);
+  return moved;
+}
+
+void putTextCell(Program& program, uint8_t character, uint8_t attribute, int column, int row) {
+  const int windowRow = row - program.edit.firstRowShown;
+  if (windowRow < 0 || windowRow >= Height || column < 0 || column >= Width) return;
+  const uint8_t saved = program.console.currentWindow;
+  program.console.currentWindow = TextWindow;
+  putCell(program.console, character, attribute, column, windowRow);
+  program.console.currentWindow = saved;
+}
+
+uint8_t shownCharacter(const Program& program, int sentence, int offset) {
+  const SentenceEntry& entry = program.text.table[sentence];
+  if (offset == entry.size - 1) return ' ';
+  const uint8_t byte = static_cast<uint8_t>(program.text.buffer[entry.start + offset]);
+  if (offset == 0 && byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 32);
+  return byte;
+}
+
+void showEditorMessage(Console& console, const std::string& message, int column) {
+  printText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
+}
+
+void eraseEditorMessage(Console& console, const std::string& message, int column) {
+  eraseText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
+}
+
+void showModeCursor(Program& program) {
+  if (program.edit.insertMode)
+    showBlockCursor(program.console);
+  else
+    showUnderlineCursor(program.console);
+}

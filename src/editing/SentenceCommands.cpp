@@ -1,0 +1,145 @@
+#include "editing/SentenceCommands.h"
+
+#include <algorithm>
+
+#include "editing/EditorCursor.h"
+#include "editing/EditorLayout.h"
+#include "editing/EditorScreen.h"
+#include "editing/TextStorage.h"
+#include "platform/CodePage437.h"
+#include "production/TextWindow.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using namespace ProductionWindow;
+using EditorLayout::Width;
+
+constexpr int DeleteQuestionColumn = 7;
+constexpr int SentencePromptColumn = 20;
+
+const std::string& sentencePrompt() {
+  static const std::string prompt = cp437("placer avant quelle phrase ?");
+  return prompt;
+}
+
+void bringCursorToSentenceStart(Program& program) {
+  EditState& e = program.edit;
+  e.editColumn = 1;
+  e.editRow -= e.curOffset / Width;
+  e.charsAfter += e.curOffset;
+  e.curOffset = 0;
+  e.cursorPtr = currentEntry(program).start;
+}
+
+void dropTableEntry(Text& text, int index) {
+  std::copy(text.table.begin() + index + 1, text.table.begin() + text.sentenceCount, text.table.begin() + index);
+}
+
+// Puts entry source in front of entry target (0 to sentenceCount); nothing moves when
+// the target is the source itself or the entry just after it.
+void placeEntryBefore(Text& text, int source, int target) {
+  auto table = text.table.begin();
+  if (source < target)
+    std::rotate(table + source, table + source + 1, table + target);
+  else
+    std::rotate(table + target, table + source, table + source + 1);
+}
+
+uint16_t charsFromCursorToEnd(const Program& program) {
+  const EditState& e = program.edit;
+  int sum = 0;
+  for (int i = e.curSentence; i < program.text.sentenceCount; ++i) sum += program.text.table[i].size;
+  return static_cast<uint16_t>(sum - 1 - e.curOffset);
+}
+
+// Returns whether the last jump went forward.
+bool chooseTargetSentence(Program& program) {
+  bool forward = false;
+  for (;;) {
+    const char* key = readKey(program.console);
+    if (keyIs(key, "CR")) return forward;
+    if (keyIs(key, "XR") || keyIs(key, "xr")) {
+      toNextSentence(program, program.text.sentenceCount);
+      forward = true;
+    } else if (keyIs(key, "XL") || keyIs(key, "xl")) {
+      toPreviousSentence(program);
+      forward = false;
+    }
+  }
+}
+
+}  // namespace
+
+void deleteSentence(Program& program, uint16_t sentence) {
+  Text& text = program.text;
+  if (text.sentenceCount == 1) return;
+  EditState& e = program.edit;
+  bringCursorToSentenceStart(program);
+  const SentenceEntry deleted = text.table[sentence];
+  closeGap(program, deleted.start, deleted.size);
+  e.charsAfter -= deleted.size;
+  if (sentence + 1 < text.sentenceCount) {
+    dropTableEntry(text, sentence);
+  } else {
+    const int previousSize = text.table[sentence - 1].size;
+    --e.editRow;
+    e.editColumn = terminatorColumn(previousSize);
+    e.curSentence = sentence - 1;
+    e.curOffset = previousSize - 1;
+    e.charsAfter = 0;
+  }
+  --text.sentenceCount;
+  e.cursorPtr = cursorAddress(program);
+}
+
+void askToDeleteSentence(Program& program) {
+  Console& console = program.console;
+  const std::string question = cp437("Voulez-vous réellement supprimer cette phrase ? (O/N)");
+  flashMessageLine(console);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(console, question, DeleteQuestionColumn);
+  hideCursor(console);
+  if (askYesNo(console, 0) == 1) {
+    deleteSentence(program, program.edit.curSentence);
+    redisplayText(program);
+  }
+  eraseEditorMessage(console, question, DeleteQuestionColumn);
+  showModeCursor(program);
+}
+
+bool moveSentence(Program& program) {
+  Console& console = program.console;
+  Text& text = program.text;
+  EditState& e = program.edit;
+  if (text.sentenceCount == 1) return false;
+  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+  drawPositionLegend(console, cp437("Curseur déb. phrase suiv."), cp437("Curseur déb. phrase préce."));
+  const int source = e.curSentence;
+  flashMessageLine(console);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(console, sentencePrompt(), SentencePromptColumn);
+  placeCursor(program);
+
+  // The source stays highlighted while the cursor jumps from sentence to sentence.
+  const bool forward = chooseTargetSentence(program);
+  const int target = e.curSentence;
+  placeEntryBefore(text, source, target);
+  // After a forward jump the cursor stood on the sentence that now follows the one
+  // in front of the target; it goes up onto that one.
+  if (forward) {
+    e.curSentence = target - 1;
+    e.curOffset = 0;
+    e.editColumn = 1;
+    e.editRow -= sentenceRows(text.table[target - 1].size);
+  }
+  e.charsAfter = charsFromCursorToEnd(program);
+  e.cursorPtr = cursorAddress(program);
+
+  eraseEditorMessage(console, sentencePrompt(), SentencePromptColumn);
+  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+  drawEditLegend(console);
+  return true;
+}
