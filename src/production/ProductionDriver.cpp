@@ -1,5 +1,131 @@
 #include "production/ProductionDriver.h"
 
-#include "frame/Program.h"
+#include <string>
 
-void runProduction(Program&) {}
+#include "editing/Printing.h"
+#include "editing/TextEditor.h"
+#include "frame/Program.h"
+#include "production/Modes.h"
+#include "production/ProductionLegend.h"
+#include "production/ProductionMenus.h"
+#include "production/TextWindow.h"
+#include "ui/Frames.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+#include "wordbase/WordBase.h"
+
+namespace {
+
+using namespace ProductionWindow;
+
+constexpr int ReportTitleColumn = 26, TitleColumn = 25;
+constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
+constexpr int GroupCountEnd = 13;
+
+void showTitles(Console& console, int productionColumn) {
+  clearWindow(console, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ VARILEXE"), 1, 1, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ PRODUCTION        "), productionColumn, 1, TitleBar, Colour::BlackOnGrey);
+  printText(console, cp437("║ ANGLAIS ║"), 70, 1, TitleBar, Colour::BlackOnGrey);
+}
+
+// The count goes into the base-name field, after the name in columns 2 to 9.
+void showGroupCount(Program& program) {
+  Console& console = program.console;
+  Window& message = console.windows[MessageLine];
+  message.left = 1;
+  const std::string count = std::to_string(program.wordBase.groupCount);
+  printText(console, "   ", 10, 1, MessageLine, Colour::BlackOnGrey);
+  printText(console, count, GroupCountEnd + 1 - static_cast<int>(count.size()), 1, MessageLine, Colour::BlackOnGrey);
+  message.left = MessageAreaLeft;
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+}
+
+void reportIncompleteBase(Program& program) {
+  Console& console = program.console;
+  flashMessageLine(console);
+  const std::string message = cp437("Fichier incomplet, production de texte impossible (ENTREE)");
+  printText(console, message, (MessageCentringWidth - static_cast<int>(message.size())) / 2, 1, MessageLine,
+            Colour::BlackOnGrey);
+  console.windows[MenuBox] = Window{20, 7, 60, 16};
+  drawBox(console, 19, 6, 61, 17, Colour::BlackOnGrey, BoxStyle::Single);
+  clearWindow(console, MenuBox, Colour::BlackOnGrey);
+  const std::string paragraphs[] = {
+      cp437("La base de mots que vous avez choisie comporte des catégories vides."),
+      cp437("Pour que la production de texte soit possible, chaque catégorie doit comporter au moins un groupe "
+            "de mots."),
+      cp437("(A l'exception de la catégorie 'phrase non découpée', qui peut être vide si vous le souhaitez.)")};
+  int row = 1;
+  for (const std::string& paragraph : paragraphs) {
+    printText(console, paragraph, 2, row, MenuBox, Colour::BlackOnGrey);
+    row = lastPrintedRow(program) + 2;
+  }
+  while (!keyIs(readKey(console), "CR")) {
+  }
+}
+
+uint8_t runMode(Program& program, uint8_t mode) {
+  switch (mode) {
+    case GroupByGroup:
+      return groupMode(program);
+    case SentenceBySentence:
+      return sentenceMode(program);
+    default:
+      return automaticMode(program);
+  }
+}
+
+// Modify and print come back to the menu; a new text or Escape leaves it. Returns the last choice.
+uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
+  Console& console = program.console;
+  bool textModified = false;
+  do {
+    showTitles(console, TitleColumn);
+    clearWindow(console, MessageLine, Colour::BlackOnGrey);
+    if (endChoice == MenuEscape) endChoice = ModifyText;
+    endChoice = endOfTextMenu(program, endChoice);
+    if (endChoice == ModifyText) {
+      editText(program);
+      textModified = true;
+    } else if (endChoice == PrintOut) {
+      printTextOnPrinter(program, mode, textModified ? 1 : 0);
+    }
+  } while (endChoice == ModifyText || endChoice == PrintOut);
+  return endChoice;
+}
+
+}  // namespace
+
+void runProduction(Program& program) {
+  Console& console = program.console;
+  setProductionLabels(program);
+  program.production.random.seed(program.machine.secondsNow());
+  hideCursor(console);
+  setProductionWindows(console);
+  clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
+  loadWordBase(program.machine.files(), program.wordBase, program.baseFileName);
+  showTitles(console, ReportTitleColumn);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  if (!checkCategories(program.wordBase, program.categoryList, program.noUncutSentences)) {
+    reportIncompleteBase(program);
+    return;
+  }
+  uint8_t productionMode = GroupByGroup;
+  uint8_t endChoice = ModifyText;
+  for (;;) {
+    showTitles(console, TitleColumn);
+    showGroupCount(program);
+    if (endChoice != NewText) {
+      const uint8_t chosen = chooseProductionMode(program, productionMode);
+      if (chosen == MenuEscape) return;
+      productionMode = chosen;
+    }
+    program.text.sentenceCount = runMode(program, productionMode);
+    if (program.text.sentenceCount == 0) {
+      endChoice = ModifyText;
+      continue;
+    }
+    endChoice = runEndOfTextLoop(program, productionMode, endChoice);
+  }
+}
