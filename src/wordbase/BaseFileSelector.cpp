@@ -1,11 +1,156 @@
 #include "wordbase/BaseFileSelector.h"
 
-#include "frame/Program.h"
-#include "ui/KeyReader.h"
+#include <cstring>
+#include <optional>
 
-// Until the selector's screens exist, the selection screen only waits for Escape.
-uint8_t chooseBaseFile(Program& program, const std::string&, int) {
-  while (!keyIs(readKey(program.console), "ES")) {
+#include "frame/Program.h"
+#include "ui/FieldEditor.h"
+#include "ui/KeyReader.h"
+#include "ui/Menu.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+#include "wordbase/FileList.h"
+#include "wordbase/GridMoves.h"
+#include "wordbase/NewBaseName.h"
+#include "wordbase/SelectorScreens.h"
+
+namespace {
+
+constexpr uint8_t GaveUp = 255;
+constexpr uint8_t Chosen = 0;
+
+const char kDriveItems[] = "  lecteur A  \0  lecteur B  \0  lecteur C  \0  lecteur D  ";
+constexpr uint8_t DriveCount = 4, DriveMenuStep = 2, DriveMenuFirstRow = 1;
+
+// Where the name of a new base is typed, inside the new-name box.
+constexpr Window kNameArea{20, 13, 41, 14};
+constexpr uint8_t MaxNameLength = 8;
+
+enum class DriveAnswer { Accepted, GaveUp };
+
+bool driveAccepted(Program& program, char letter) {
+  if (letter == 'B' && !hasTwoDiskDrives(program.console)) return false;
+  DosFileSystem& files = program.machine.files();
+  files.selectDrive(letter);
+  return files.currentDrive() == letter;
+}
+
+// false when the user gives up with Escape.
+bool acknowledgeInvalidDrive(Console& console) {
+  flashMessageLine(console);
+  writeMessage(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive);
+  for (;;) {
+    const char* key = readKey(console);
+    if (keyIs(key, "ES")) return false;
+    if (keyIs(key, "CR")) break;
   }
-  return 255;
+  eraseText(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive, 1, Windows::MessageLine,
+            Colour::BlackOnGrey);
+  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
+  return true;
+}
+
+// The drive menu, until a drive is accepted and its root made current.
+DriveAnswer chooseDrive(Program& program) {
+  Console& console = program.console;
+  for (;;) {
+    const uint8_t choice = chooseFromMenu(console, kDriveItems, DriveCount, Windows::Legend, 0, DriveMenuStep,
+                                          DriveMenuFirstRow, 0, 0);
+    if (choice == GaveUp) return DriveAnswer::GaveUp;
+    const char letter = static_cast<char>('A' + choice);
+    if (!driveAccepted(program, letter)) {
+      if (!acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
+      continue;
+    }
+    // A root that cannot be reached has been reported by the disk-error handler.
+    const std::string root = std::string(1, letter) + ":\\";
+    if (program.machine.files().changeDirectory(root) == DosError::None) return DriveAnswer::Accepted;
+  }
+}
+
+void acknowledgeExistingBase(Console& console) {
+  flashMessageLine(console);
+  writeMessage(console, SelectorText::ExistingBase, MessageColumn::ExistingBase);
+  while (!keyIs(readKey(console), "CR")) {
+  }
+  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
+}
+
+// The name of a new base, or nothing when the user leaves the box or the name exists.
+std::optional<std::string> askNewBaseName(Program& program, const FileList& list, int listWindow) {
+  Console& console = program.console;
+  drawNewNameBox(console);
+  char typed[MaxNameLength + 1] = {};
+  const Window listArea = console.windows[listWindow];
+  for (;;) {
+    // The list window is the editor's scratch area while the name is typed.
+    console.windows[listWindow] = kNameArea;
+    showBlockCursor(console);
+    const uint8_t result = editField(console, typed, MaxNameLength, Colour::WhiteOnBlack, listWindow);
+    hideCursor(console);
+    console.windows[listWindow] = listArea;
+    if (result == GaveUp) return std::nullopt;
+    const std::optional<std::string> name = newBaseFileName(typed);
+    if (!name) continue;
+    if (isListedFile(list, *name)) {
+      acknowledgeExistingBase(console);
+      return std::nullopt;
+    }
+    return name;
+  }
+}
+
+enum class Opened { ListAgain, Chosen };
+
+Opened openEntry(Program& program, const FileList& list, const FileEntry& entry, int listWindow) {
+  DosFileSystem& files = program.machine.files();
+  // A failed change of directory leaves the current one, which is listed again.
+  switch (entry.kind) {
+    case EntryKind::Parent:
+      files.changeDirectory(list.parentPath);
+      return Opened::ListAgain;
+    case EntryKind::Directory:
+      files.changeDirectory(childPathOf(list.path, entry.name));
+      return Opened::ListAgain;
+    case EntryKind::File:
+      program.baseFileName = entry.name;
+      return Opened::Chosen;
+    case EntryKind::NewBase:
+      break;
+  }
+  const std::optional<std::string> name = askNewBaseName(program, list, listWindow);
+  if (!name) return Opened::ListAgain;
+  program.baseFileName = *name;
+  return Opened::Chosen;
+}
+
+// Listings of the current directory until a base is chosen (true) or the user goes
+// back to the drives (false).
+bool browse(Program& program, const std::string& pattern, int listWindow) {
+  Console& console = program.console;
+  for (;;) {
+    const FileList list = buildFileList(program.machine.files(), pattern);
+    clearListing(console, list, listWindow);
+    int selection = 0;
+    for (;;) {
+      drawListing(console, list, selection, listWindow);
+      const char* key = readKey(console);
+      if (keyIs(key, "ES")) return false;
+      if (keyIs(key, "CR")) break;
+      selection = moveInGrid(key, selection, list.count());
+    }
+    if (openEntry(program, list, list.entries[selection], listWindow) == Opened::Chosen) return true;
+  }
+}
+
+}  // namespace
+
+uint8_t chooseBaseFile(Program& program, const std::string& pattern, int listWindow) {
+  Console& console = program.console;
+  for (;;) {
+    drawDriveScreen(console);
+    if (chooseDrive(program) == DriveAnswer::GaveUp) return GaveUp;
+    drawFileScreen(console, listWindow);
+    if (browse(program, pattern, listWindow)) return Chosen;
+  }
 }

@@ -1,0 +1,32 @@
+#include "wordbase/GridMoves.h"
+
+#include "ui/KeyReader.h"
+
+namespace {
+
+constexpr int Columns = 4;
+
+int rowDown(int selection, int count) {
+  if (selection + Columns < count) return selection + Columns;
+  return selection % Columns;  // the same column of the first row
+}
+
+int rowUp(int selection, int count) {
+  if (selection >= Columns) return selection - Columns;
+  // From the first row to the same column of the last full row, when it exists there.
+  const int below = selection + Columns * (count / Columns);
+  return below < count ? below : 0;
+}
+
+}  // namespace
+
+int moveInGrid(const char* key, int selection, int count) {
+  if (count <= 0) return 0;
+  if (keyIs(key, "XR") || keyIs(key, " ")) return (selection + 1) % count;
+  if (keyIs(key, "XL")) return (selection + count - 1) % count;
+  // A single row has no row to go to.
+  if (count <= Columns) return selection;
+  if (keyIs(key, "XD")) return rowDown(selection, count);
+  if (keyIs(key, "XU")) return rowUp(selection, count);
+  return selection;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// How the arrow keys move the selection over the four-column grid of the file list.
+
+// The selection after the key; keys that do not move it give it back unchanged.
+int moveInGrid(const char* key, int selection, int count);

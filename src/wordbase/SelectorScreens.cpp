@@ -1,0 +1,153 @@
+#include "wordbase/SelectorScreens.h"
+
+#include <array>
+
+#include "platform/CodePage437.h"
+#include "ui/Frames.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
+
+namespace SelectorText {
+const std::string InvalidDrive = cp437("unité de disque non valide (ENTREE)");
+const std::string ExistingBase = cp437("base de mots déja existante (ENTREE)");
+const std::string ChooseFile = cp437("Choisissez le fichier sur lequel vous souhaitez travailler");
+}  // namespace SelectorText
+
+namespace {
+
+struct LegendEntry {
+  std::string action;
+  std::string key;
+};
+
+const std::string kChooseDrive =
+    cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
+const std::string kNoBase = cp437("Aucune base de mots sur la disquette");
+const std::string kTypeName = cp437("Tapez le nom de la base de mots:");
+
+const std::array<LegendEntry, 3> kDriveLegend{{
+    {cp437("Choisir lecteur"), "ENTREE"},
+    {cp437("Quitter        "), " ESC"},
+    {cp437("Positionnement "), std::string("  \x18  \x19")},
+}};
+const std::array<LegendEntry, 3> kFileLegend{{
+    {cp437("Choisir fichier"), "ENTREE"},
+    {cp437("Choix précédent"), " ESC"},
+    {cp437("Se déplacer"), std::string("\x18 \x19 \x1A \x1B")},
+}};
+const std::array<LegendEntry, 3> kSymbols{{
+    {cp437(" «"), cp437("répertoire précédent")},
+    {cp437(" »"), cp437("répertoire suivant")},
+    {"[ ]", cp437("créer nouvelle base")},
+}};
+
+constexpr Window kLegendArea{54, 4, 79, 8};
+constexpr Window kQuestionArea{3, 5, 50, 7};
+constexpr Window kDriveBox{19, 8, 33, 17};
+constexpr Window kSymbolBox{53, 13, 80, 17};
+constexpr int SymbolDivider = 58;
+constexpr Window kNewNameBox{9, 10, 42, 15};
+constexpr int KeyColumn = 20, MeaningColumn = 6;
+constexpr int NoBaseRow = 19, NoBaseColumn = 7;
+constexpr int PathRow = 20, PathAreaWidth = 50;
+// Between the corners of the box's bottom edge.
+constexpr std::size_t PathRoom = 49;
+constexpr int CellWidth = 12, GridColumns = 4;
+
+Window inside(const Window& box) {
+  return {static_cast<uint16_t>(box.left + 1), static_cast<uint16_t>(box.top + 1),
+          static_cast<uint16_t>(box.right - 1), static_cast<uint16_t>(box.bottom - 1)};
+}
+
+void drawLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
+  console.windows[Windows::Legend] = kLegendArea;
+  drawLegendFrame(console);
+  printText(console, "POUR", 1, 1, Windows::Legend, Colour::WhiteOnBlack);
+  printText(console, "PRESSER", KeyColumn, 1, Windows::Legend, Colour::WhiteOnBlack);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int row = 3 + static_cast<int>(i);
+    printText(console, entries[i].action, 1, row, Windows::Legend, Colour::CyanOnBlack);
+    printText(console, entries[i].key, KeyColumn, row, Windows::Legend, Colour::WhiteOnBlack);
+  }
+}
+
+void drawSymbolBox(Console& console) {
+  drawBox(console, kSymbolBox.left, kSymbolBox.top, kSymbolBox.right, kSymbolBox.bottom, Colour::WhiteOnBlack,
+          BoxStyle::Single);
+  console.windows[Windows::Legend] = inside(kSymbolBox);
+  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single,
+                   Colour::WhiteOnBlack);
+  for (std::size_t i = 0; i < kSymbols.size(); ++i) {
+    const int row = 1 + static_cast<int>(i);
+    printText(console, kSymbols[i].action, 1, row, Windows::Legend, Colour::WhiteOnBlack);
+    printText(console, kSymbols[i].key, MeaningColumn, row, Windows::Legend, Colour::CyanOnBlack);
+  }
+}
+
+void drawBoxAround(Console& console, const Window& area, uint8_t attribute) {
+  drawBox(console, area.left - 1, area.top - 1, area.right + 1, area.bottom + 1, attribute, BoxStyle::Double);
+}
+
+// A path too long for the edge keeps its end, the part the user walked into, behind
+// "..." so that the corners stay whole.
+std::string pathForEdge(const std::string& path) {
+  if (path.size() <= PathRoom) return path;
+  return "..." + path.substr(path.size() - (PathRoom - 3));
+}
+
+void drawPath(Console& console, const std::string& path, int listWindow) {
+  const std::string shown = pathForEdge(path);
+  const int x = centredColumn(PathAreaWidth, static_cast<int>(shown.size()));
+  printText(console, shown, x, PathRow, listWindow, Colour::BlackOnGrey);
+}
+
+}  // namespace
+
+void drawDriveScreen(Console& console) {
+  clearWindow(console, Windows::Body, Colour::WhiteOnBlack);
+  drawLegend(console, kDriveLegend);
+  console.windows[Windows::Legend] = kQuestionArea;
+  printText(console, kChooseDrive, 1, 1, Windows::Legend, Colour::CyanOnBlack);
+  drawBox(console, kDriveBox.left, kDriveBox.top, kDriveBox.right, kDriveBox.bottom, Colour::BlackOnGrey,
+          BoxStyle::Double);
+  console.windows[Windows::Legend] = inside(kDriveBox);
+  clearWindow(console, Windows::Legend, Colour::BlackOnGrey);
+}
+
+void drawFileScreen(Console& console, int listWindow) {
+  drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
+  drawLegend(console, kFileLegend);
+  drawSymbolBox(console);
+  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileOnEntry);
+}
+
+void clearListing(Console& console, const FileList& list, int listWindow) {
+  clearWindow(console, listWindow, Colour::BlackOnGrey);
+  if (list.hasFiles())
+    eraseText(console, kNoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+  else
+    printText(console, kNoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+}
+
+void drawListing(Console& console, const FileList& list, int selection, int listWindow) {
+  drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
+  drawPath(console, list.path, listWindow);
+  for (int k = 0; k < list.count(); ++k) {
+    const uint8_t attribute = k == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
+    printText(console, entryLabel(list.entries[k]), 1 + CellWidth * (k % GridColumns), 1 + k / GridColumns,
+              listWindow, attribute);
+  }
+}
+
+void drawNewNameBox(Console& console) {
+  console.windows[Windows::Legend] = inside(kNewNameBox);
+  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  drawBox(console, kNewNameBox.left, kNewNameBox.top, kNewNameBox.right, kNewNameBox.bottom, Colour::WhiteOnBlack,
+          BoxStyle::Double);
+  printText(console, kTypeName, 1, 1, Windows::Legend, Colour::CyanOnBlack);
+}
+
+void writeMessage(Console& console, const std::string& text, int column) {
+  printText(console, text, column, 1, Windows::MessageLine, Colour::BlackOnGrey);
+}
