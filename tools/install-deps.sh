@@ -3,7 +3,8 @@
 # is missing; otherwise it names the missing packages and fails.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libcups2-dev cups-daemon cups-client printer-driver-cups-pdf poppler-utils tmux python3)
+          libcups2-dev cups-daemon cups-client printer-driver-cups-pdf poppler-utils tmux python3
+          cups-filters ghostscript fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

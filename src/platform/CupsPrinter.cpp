@@ -46,8 +46,8 @@ bool sendJob(cups_dest_t* dest, const std::string& text) {
   bool sent = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId, SpoolerJobTitle, 0, nullptr) <=
               IPP_STATUS_OK_CONFLICTING;
   if (sent) {
-    sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, SpoolerJobTitle, CUPS_FORMAT_TEXT, 0,
-                                 nullptr, 1) == HTTP_STATUS_CONTINUE;
+    sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, SpoolerJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
+                                 1) == HTTP_STATUS_CONTINUE;
     sent = sent && cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) == HTTP_STATUS_CONTINUE;
     // Finishing also ends a document whose data failed, so that the connection is
     // left clean for the next job.

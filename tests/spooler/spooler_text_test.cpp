@@ -1,8 +1,8 @@
-#include "platform/SpoolerText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/SpoolerText.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ TEST(SpoolerText, NoControlByteButTheLineFeedReachesTheJob) {
   const std::string job = spoolerText(every);
   int lineFeeds = 0;
   for (unsigned char byte : job) {
-    if (byte == '\n') ++lineFeeds;
-    else EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int(byte);
+    if (byte == '\n')
+      ++lineFeeds;
+    else
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int(byte);
   }
   // The LF inside the run of codes and the one that ends the line.
   EXPECT_EQ(lineFeeds, 2);

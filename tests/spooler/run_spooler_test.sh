@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Prints the program's printout on a real print server started for this test alone:
+# a private spooler daemon with its own configuration, state and socket in a temporary
+# directory, reached through CUPS_SERVER, so that the machine's own spooler is left
+# alone. It gets two queues: one whose backend keeps the job's data, to compare with the
+# printout as the program translates it, and a PDF printer as the default destination,
+# whose PDF must render to a page with ink on it.
+#
+# Usage: run_spooler_test.sh DRIVER SOURCE_DIR
+# Fails (never skips) when the server cannot be started.
+set -uo pipefail
+
+driver=$1
+source_dir=$2
+failures=0
+checks=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+abort() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  checks=$((checks + 1))
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: expected '$2', got '$3'"; fi
+}
+
+for tool in cupsd lpadmin cupsenable cupsdisable cupsaccept cupsreject lpstat pdftoppm python3; do
+  command -v "$tool" >/dev/null || abort "$tool is missing: run tools/install-deps.sh"
+done
+[ -x /usr/lib/cups/backend/cups-pdf ] || abort "the PDF printer backend is missing: run tools/install-deps.sh"
+pdf_ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -r "$pdf_ppd" ] || abort "$pdf_ppd is missing: run tools/install-deps.sh"
+[ "$(id -u)" -eq 0 ] || abort "the private print server needs root (its backends and filters change user)"
+
+work=$(mktemp -d /tmp/varilexe-spooler.XXXXXX) || abort "no temporary directory"
+# The server's filters run as its unprivileged user and must reach the spool below.
+chmod 0755 "$work"
+server_pid=
+pdf_conf=
+
+record_queue=VLXREC$$
+pdf_queue=VLXPDF$$
+export CUPS_SERVER=$work/cups.sock
+# The client side reads no lpoptions or client.conf of the machine or of root.
+export CUPS_SERVERROOT=$work/client HOME=$work/home
+unset LPDEST PRINTER
+
+cleanup() {
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+    lpadmin -x "$record_queue" 2>/dev/null
+    lpadmin -x "$pdf_queue" 2>/dev/null
+    kill "$server_pid"
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$server_pid" 2>/dev/null
+  fi
+  [ -n "$pdf_conf" ] && rm -f "$pdf_conf"
+  # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
+  [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
+    cp -r "$work/received" "$work/pdf" "$work/log" "$SPOOLER_TEST_KEEP/"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+show_log() {
+  echo "--- server log ---" >&2
+  tail -n 40 "$work/log/cupsd.out" "$work/log/error_log" >&2 2>/dev/null
+}
+
+# --- the private server -------------------------------------------------------------
+mkdir -p "$work"/{etc/ppd,etc/ssl,bin/backend,spool/tmp,state,cache,log,received,pdf,client,home}
+chmod 0755 "$work/bin" "$work/bin/backend"
+chmod 0777 "$work/pdf"
+for part in filter daemon cgi-bin monitor notifier driver; do
+  [ -e /usr/lib/cups/$part ] && ln -s /usr/lib/cups/$part "$work/bin/$part"
+done
+ln -s /usr/lib/cups/backend/cups-pdf "$work/bin/backend/cups-pdf"
+# Mode 0700 runs the backend as root, which lets it write into the test's directory.
+install -m 0700 "$source_dir/record-backend.sh" "$work/bin/backend/varilexe-record"
+
+cat >"$work/etc/cups-files.conf" <<CONF
+ServerRoot $work/etc
+ServerBin $work/bin
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+StateDir $work/state
+CacheDir $work/cache
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+SystemGroup root
+FileDevice No
+CONF
+cat >"$work/etc/cupsd.conf" <<CONF
+Listen $work/cups.sock
+LogLevel debug
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+IdleExitTimeout 0
+ErrorPolicy abort-job
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+
+config_errors=$(cupsd -t -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" 2>&1) ||
+  abort "the print server refuses its configuration: $config_errors"
+
+# The PDF backend reads its settings from a fixed directory, by the name its device
+# URI gives. In a mount namespace of its own the server sees the private directory
+# there; where namespaces are not allowed the settings go beside the machine's and are
+# removed afterwards.
+pdf_settings="Out $work/pdf
+AnonDirName $work/pdf
+Spool $work/spool/cups-pdf
+Label 0
+Grp root
+Log $work/log
+LogType 7"
+if unshare --mount --propagation private true 2>/dev/null; then
+  printf '%s\n' "$pdf_settings" >"$work/etc/cups-pdf-$pdf_queue.conf"
+  unshare --mount --propagation private sh -c \
+    'mount --bind "$1/etc" /etc/cups && exec cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf"' \
+    sh "$work" >"$work/log/cupsd.out" 2>&1 &
+else
+  pdf_conf=/etc/cups/cups-pdf-$pdf_queue.conf
+  printf '%s\n' "$pdf_settings" >"$pdf_conf" || abort "cannot write $pdf_conf"
+  cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
+fi
+server_pid=$!
+
+for _ in $(seq 100); do
+  [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q 'is running' && break
+  kill -0 "$server_pid" 2>/dev/null || { show_log; abort "the print server did not start"; }
+  sleep 0.1
+done
+[ -S "$CUPS_SERVER" ] || { show_log; abort "the print server did not open $CUPS_SERVER within 10 s"; }
+echo "private print server running on $CUPS_SERVER"
+
+# --- no destination ---------------------------------------------------------------
+check "no default destination: not ready" "not ready" "$("$driver" status)"
+
+lpadmin -p "$record_queue" -E -v "varilexe-record:$work/received" 2>/dev/null ||
+  { show_log; abort "cannot create the recording queue"; }
+lpadmin -p "$pdf_queue" -E -v "cups-pdf:/$pdf_queue" -P "$pdf_ppd" 2>/dev/null ||
+  { show_log; abort "cannot create the PDF queue"; }
+lpadmin -d "$pdf_queue" || abort "cannot make the PDF queue the default"
+
+# --- readiness ----------------------------------------------------------------------
+check "default destination idle: ready" "ready" "$("$driver" status)"
+cupsdisable "$pdf_queue"
+check "default destination stopped: not ready" "not ready" "$("$driver" status)"
+cupsenable "$pdf_queue"
+cupsreject "$pdf_queue"
+check "default destination rejecting jobs: not ready" "not ready" "$("$driver" status)"
+cupsaccept "$pdf_queue"
+check "no print server: not ready" "not ready" "$(CUPS_SERVER=$work/none.sock "$driver" status)"
+printed=$(CUPS_SERVER=$work/none.sock "$driver" print)
+check "no print server: nothing printed" "result 0" "$(head -n 1 <<<"$printed")"
+check "no print server: the user is told" "Impossible d'accéder à l'imprimante (ENTREE)" \
+  "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
+
+wait_for() {  # wait_for GLOB SECONDS: the first file that matches
+  local tries=$(($2 * 10))
+  for _ in $(seq "$tries"); do
+    for file in $1; do [ -e "$file" ] && { echo "$file"; return 0; }; done
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- the printout as the spooler received it ---------------------------------------
+lpadmin -d "$record_queue"
+check "printing on the recording queue" "result 1" "$("$driver" print | head -n 1)"
+if data=$(wait_for "$work/received/job-*.data" 60); then
+  job=${data%.data}
+  if cmp -s "$source_dir/expected-job.txt" "$data"; then
+    check "job data is the translated printout" same same
+  else
+    fail "job data differs from expected-job.txt:"
+    diff "$source_dir/expected-job.txt" "$data" >&2
+  fi
+  check "job title" "VARILEXE" "$(cat "$job.title")"
+  check "job format" "text/plain" "$(cat "$job.format")"
+else
+  show_log
+  fail "the recording queue received no job"
+fi
+check "one job for one printout" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
+
+# --- a job that the spooler refuses -------------------------------------------------
+# The queue is ready when the device is opened and stops taking jobs before it is closed.
+coproc DRIVER { "$driver" refuse-at-close; }
+driver_out=${DRIVER[0]} driver_in=${DRIVER[1]}
+read -r -t 20 written <&"$driver_out"
+check "device open and written" written "${written:-}"
+cupsreject "$record_queue"
+echo close >&"$driver_in"
+read -r -t 20 outcome <&"$driver_out"
+wait "$DRIVER_PID" 2>/dev/null
+check "refused job reported as refused" refused "${outcome:-}"
+cupsaccept "$record_queue"
+check "the refused job left nothing" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
+
+# --- the printout on the PDF printer ------------------------------------------------
+lpadmin -d "$pdf_queue"
+check "printing on the PDF printer" "result 1" "$("$driver" print | head -n 1)"
+if pdf=$(wait_for "$work/pdf/*.pdf" 120); then
+  sleep 0.5  # the backend writes the file in place; let it finish
+  if pdftoppm -r 40 -gray -singlefile "$pdf" "$work/page" 2>/dev/null && [ -f "$work/page.pgm" ]; then
+    ink=$(python3 - "$work/page.pgm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+# Binary PGM: magic, width, height, maximum, one byte per pixel.
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace(): pos += 1
+    if data[pos:pos + 1] == b'#':
+        pos = data.index(b'\n', pos)
+        continue
+    end = pos
+    while not data[end:end + 1].isspace(): end += 1
+    fields.append(data[pos:end]); pos = end
+pixels = data[pos + 1:]
+print(sum(1 for p in pixels if p < 128))
+PY
+)
+    checks=$((checks + 1))
+    if [ "${ink:-0}" -gt 200 ]; then echo "ok: the PDF page has ink ($ink dark pixels)"; else fail "the PDF page is blank (${ink:-0} dark pixels)"; fi
+  else
+    fail "pdftoppm could not render $pdf"
+  fi
+else
+  show_log
+  ls -la "$work/pdf" "$work/log" >&2
+  fail "the PDF printer wrote no PDF"
+fi
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

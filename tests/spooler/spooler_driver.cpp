@@ -1,0 +1,94 @@
+// Prints through the real spooler printer without the full-screen program, for the
+// spooler test script. Commands:
+//   status           prints "ready" or "not ready"
+//   print            runs the printing screen on a scripted console with the spooler
+//                    printer plugged in, Enter answering every prompt; prints the
+//                    result and the message line
+//   refuse-at-close  opens the device, writes one line, prints "written", waits for a
+//                    line on standard input, closes the device and prints "sent" or
+//                    "refused"
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/Printing.h"
+#include "frame/Program.h"
+#include "platform/CodePage437.h"
+#include "platform/CupsPrinter.h"
+#include "platform/ScriptedMachine.h"
+#include "production/TextWindow.h"
+
+namespace {
+
+class SpoolerMachine : public ScriptedMachine {
+ public:
+  SpoolerMachine() : printer_(makeSpoolerPrinter()) {}
+  PrinterDevice& printer() override { return *printer_; }
+
+ private:
+  std::unique_ptr<PrinterDevice> printer_;
+};
+
+// The text of expected-job.txt: sentences that wrap, accented letters, and a table
+// order that is not the storage order.
+void layPrintedText(Text& text) {
+  const std::vector<std::string> stored = {
+      cp437("the old man and his dog are walking slowly along the river every morning "),
+      cp437("my sister reads a book in the garden "),
+      cp437("the café near the château is closed on sundays "),
+  };
+  int offset = 0;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    std::memcpy(text.at(offset), stored[i].c_str(), stored[i].size() + 1);
+    text.table[i] = {static_cast<uint16_t>(offset), static_cast<uint16_t>(stored[i].size() + 1)};
+    offset += static_cast<int>(stored[i].size()) + 1;
+  }
+  text.sentenceCount = static_cast<uint16_t>(stored.size());
+  std::swap(text.table[0], text.table[2]);
+}
+
+int status() {
+  std::cout << (makeSpoolerPrinter()->status() == 0x90 ? "ready" : "not ready") << std::endl;
+  return 0;
+}
+
+int print() {
+  SpoolerMachine machine;
+  machine.today = {1989, 12, 21};
+  Program program(machine);
+  program.baseFileName = "ABC.VLX";
+  setProductionWindows(program.console);
+  layPrintedText(program.text);
+  // At most two prompts: the sheet, then the not-ready message when the job is refused.
+  machine.type("\r\r");
+  const int result = printTextOnPrinter(program, 1, 0);
+  std::cout << "result " << result << "\nmessage " << machine.utf8(15, 25, 66) << std::endl;
+  return 0;
+}
+
+int refuseAtClose() {
+  std::unique_ptr<PrinterDevice> printer = makeSpoolerPrinter();
+  if (printer->status() != 0x90 || !printer->open()) {
+    std::cout << "not ready" << std::endl;
+    return 1;
+  }
+  for (char c : std::string("refused job\r\n")) printer->write(static_cast<uint8_t>(c));
+  std::cout << "written" << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+  std::cout << (printer->close() ? "sent" : "refused") << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc == 2 ? argv[1] : "";
+  if (command == "status") return status();
+  if (command == "print") return print();
+  if (command == "refuse-at-close") return refuseAtClose();
+  std::cerr << "usage: spooler_driver status|print|refuse-at-close\n";
+  return 2;
+}
