@@ -13,10 +13,20 @@ constexpr uint8_t Ready = 0x90;
 constexpr uint8_t NotReady = 0x00;
 constexpr const char* StoppedState = "5";
 
+// The library's own way to ask for a password reads it from the terminal, under the
+// program's screen; a server that wants one refuses the job instead. The setting
+// belongs to the calling thread, so it is made before every lookup.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+cups_dest_t* findDefaultDestination() {
+  cupsSetPasswordCB2(noPassword, nullptr);
+  return cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+}
+
 // The spooler's default destination, or none when there is no spooler or no default.
 class DefaultDestination {
  public:
-  DefaultDestination() : dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {}
+  DefaultDestination() : dest_(findDefaultDestination()) {}
   ~DefaultDestination() {
     if (dest_ != nullptr) cupsFreeDests(1, dest_);
   }
