@@ -1,6 +1,144 @@
-#include "production/Modes.h"
+// Sentence by sentence: the program proposes whole sentences, typed out highlighted;
+// the user accepts, refuses, takes back the last one or stops.
+
+#include <array>
 
 #include "frame/Program.h"
+#include "platform/CodePage437.h"
+#include "production/Generator.h"
+#include "production/Modes.h"
+#include "production/TextWindow.h"
+#include "ui/KeyReader.h"
+#include "ui/Prompts.h"
+#include "ui/Screen.h"
 
-// Not built yet: no text.
-uint8_t sentenceMode(Program&) { return 0; }
+namespace {
+
+using namespace ProductionWindow;
+
+constexpr int LastRow = 18;
+// Compositions tried for one proposal before the rows left count as too few for any
+// sentence of the base.
+constexpr int MaxProposalDraws = 1000;
+
+constexpr std::array<const char*, 4> LegendLabels = {"Stopper la création", "Arrière", "Accepter la phrase",
+                                                     "Refuser la phrase"};
+constexpr std::array<const char*, 4> LegendKeys = {"S", "ESC", "A", "R"};
+
+void showLegend(Console& console) {
+  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+  console.windows[LegendBox].top = 4;
+  console.windows[LegendBox].bottom = 9;
+  drawLegendFrame(console);
+  printText(console, "POUR", 1, 1, LegendBox, Colour::CyanOnBlack);
+  printText(console, "PRESSER", 28, 1, LegendBox, Colour::CyanOnBlack);
+  for (std::size_t i = 0; i < LegendLabels.size(); ++i) {
+    const int y = static_cast<int>(i) + 3;
+    printText(console, cp437(LegendLabels[i]), 1, y, LegendBox, Colour::CyanOnBlack);
+    const int keyLength = static_cast<int>(std::string(LegendKeys[i]).size());
+    printText(console, LegendKeys[i], (7 - keyLength) / 2 + 28, y, LegendBox, Colour::WhiteOnBlack);
+  }
+}
+
+void waitForEnter(Console& console) {
+  while (!keyIs(readKey(console), "CR")) {
+  }
+}
+
+class SentenceSession {
+ public:
+  explicit SentenceSession(Program& program) : program_(program), console_(program.console) {}
+  uint8_t run();
+
+ private:
+  bool propose();
+  void accept();
+  void takeBack();
+  uint8_t textFull();
+  const char* proposal() const { return program_.text.at(out_); }
+
+  Program& program_;
+  Console& console_;
+  uint8_t count_ = 0;  // accepted sentences, entries 0 to count_ - 1 of the table
+  int row_ = 1;        // row of the text window where the proposal starts
+  uint16_t out_ = 0;   // offset of the proposal in TextBuffer
+  uint16_t proposalLength_ = 0;
+  uint8_t previous_ = NoConstruction;
+  SentenceDraft draft_;
+};
+
+// Composes until a sentence ends on the last row at the latest, stores it after the
+// accepted ones and types it out highlighted. False when no composition fits.
+bool SentenceSession::propose() {
+  for (int draw = 0; draw < MaxProposalDraws; ++draw) {
+    const uint8_t construction = chooseConstruction(program_, previous_);
+    composeSentence(program_, construction, draft_);
+    previous_ = construction;
+    if (sentenceRows(draft_.length) - 1 + row_ > LastRow) continue;
+    if (!program_.text.store(out_, draft_.c_str(), draft_.length)) continue;
+    proposalLength_ = draft_.length;
+    typeText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack, Colour::BlackOnGrey);
+    showCapital(console_, proposal(), row_, Colour::WhiteOnBlack);
+    return true;
+  }
+  return false;
+}
+
+void SentenceSession::accept() {
+  printText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+  showCapital(console_, proposal(), row_, Colour::BlackOnGrey);
+  row_ += sentenceRows(proposalLength_);
+  program_.text.table[count_] = {out_, static_cast<uint16_t>(proposalLength_ + 1)};
+  ++count_;
+  out_ = static_cast<uint16_t>(out_ + proposalLength_ + 1);
+}
+
+// The last accepted sentence becomes the proposal again, highlighted where it stood.
+void SentenceSession::takeBack() {
+  eraseText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+  --count_;
+  const SentenceEntry entry = program_.text.table[count_];
+  proposalLength_ = static_cast<uint16_t>(entry.size - 1);
+  row_ -= sentenceRows(proposalLength_);
+  out_ = entry.start;
+  printText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack);
+  showCapital(console_, proposal(), row_, Colour::WhiteOnBlack);
+}
+
+uint8_t SentenceSession::textFull() {
+  showProductionMessage(console_, cp437("Votre texte a atteint la taille maximun ! (ENTREE)"));
+  waitForEnter(console_);
+  return count_;
+}
+
+uint8_t SentenceSession::run() {
+  showModeTitle(console_, cp437("║ PHRASES PAR PHRASES "));
+  drawTextWindow(console_);
+  showLegend(console_);
+  if (!propose()) return textFull();
+  for (;;) {
+    const char* key = readKey(console_);
+    bool newProposal = false;
+    if (keyIs(key, "A") || keyIs(key, "a") || keyIs(key, "CR")) {
+      accept();
+      newProposal = true;
+    } else if (keyIs(key, "R") || keyIs(key, "r")) {
+      eraseText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+      newProposal = true;
+    } else if (keyIs(key, "S") || keyIs(key, "s")) {
+      return count_;
+    } else if (keyIs(key, "ES")) {
+      if (count_ == 0) return 0;
+      takeBack();
+    }
+    if (row_ > LastRow) return textFull();
+    if (newProposal && !propose()) return textFull();
+  }
+}
+
+}  // namespace
+
+uint8_t sentenceMode(Program& program) {
+  SentenceSession session(program);
+  return session.run();
+}

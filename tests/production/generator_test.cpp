@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TaggedBase.h"
 #include "platform/ScriptedMachine.h"
 #include "production/TextWindow.h"
 #include "support/ScriptedProgram.h"
@@ -17,39 +18,19 @@
 
 namespace {
 
-// Each group's text is a tag naming its category and number ("ss" singular subject,
-// "tp" plural transitive verb, ...) followed by a digit, so a sentence tells how it was made.
-constexpr std::array<const char*, CategoryCount> Tags = {"ss", "sp", "as", "ap", "ts", "tp",
-                                                         "is", "ip", "at", "ob", "ci", "un"};
-
-struct Group {
-  std::string text;
-  CategoryIndex category;
-};
+using tagged::Group;
+using tagged::pattern;
+using tagged::shape;
+using tagged::words;
 
 std::vector<Group> taggedGroups(int perCategory, bool withUncut = true) {
-  std::vector<Group> groups;
-  for (int c = 0; c < CategoryCount; ++c) {
-    if (c == UncutSentence && !withUncut) continue;
-    for (int i = 0; i < perCategory; ++i)
-      groups.push_back({Tags[c] + std::to_string(i), static_cast<CategoryIndex>(c)});
-  }
-  return groups;
-}
-
-void fillBase(Program& program, const std::vector<Group>& groups) {
-  std::string bytes;
-  for (const Group& g : groups) bytes += wordBaseRecord(g.text, CategoryCodeTable[g.category]);
-  std::memcpy(program.wordBase.buffer.data(), bytes.data(), bytes.size());
-  program.wordBase.byteCount = static_cast<uint16_t>(bytes.size());
-  program.wordBase.groupCount = static_cast<uint16_t>(groups.size());
-  checkCategories(program.wordBase, program.categoryList, program.noUncutSentences);
+  return tagged::groups(perCategory, withUncut);
 }
 
 struct Generator {
   explicit Generator(const std::vector<Group>& groups, uint32_t seed = 1) {
     setProductionWindows(program.console);
-    fillBase(program, groups);
+    tagged::fillBase(program, groups);
     program.production.random.seed(seed);
   }
   std::string compose(uint8_t construction) {
@@ -61,24 +42,6 @@ struct Generator {
   Program program{machine};
   SentenceDraft draft;
 };
-
-std::vector<std::string> words(const std::string& sentence) {
-  std::istringstream in(sentence);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-// "ss3 ts1 ob0 to ob2 " gives "ss ts ob to ob".
-std::string shape(const std::string& sentence) {
-  std::string out;
-  for (const std::string& w : words(sentence)) {
-    std::string tag = w.substr(0, 2);
-    if (w.size() > 2 && !std::isdigit(static_cast<unsigned char>(w[2]))) tag = w;  // a preposition
-    out += (out.empty() ? "" : " ") + tag;
-  }
-  return out;
-}
 
 TEST(ChooseConstruction, NeverRepeatsItselfAndKeepsUncutSentencesToBasesThatHaveThem) {
   for (bool withUncut : {true, false}) {
@@ -121,16 +84,10 @@ TEST(ComposeSentence, EachConstructionGivesItsGroupsInOrder) {
       {5, "s i"},    {6, "s i ci"},    {7, "ci s i"}, {8, "un"},
   };
   Generator g(taggedGroups(3));
-  for (auto [construction, pattern] : expected) {
+  for (auto [construction, elements] : expected) {
     for (int i = 0; i < 20; ++i) {
-      std::string got = shape(g.compose(static_cast<uint8_t>(construction)));
-      // Collapse the number letter of subjects and verbs ("ss", "sp" to "s").
-      std::string general;
-      for (const std::string& w : words(got)) {
-        const bool numbered = w == "ss" || w == "sp" || (w[0] == 'a' && w != "at") || w[0] == 't' || w[0] == 'i';
-        general += (general.empty() ? "" : " ") + (numbered ? w.substr(0, 1) : w);
-      }
-      EXPECT_EQ(general, pattern) << "construction " << construction << ": " << got;
+      const std::string sentence = g.compose(static_cast<uint8_t>(construction));
+      EXPECT_EQ(pattern(sentence), elements) << "construction " << construction << ": " << sentence;
     }
   }
 }
