@@ -1,0 +1,169 @@
+// The editor's screen: title bar, legend, colours, the highlighted sentence and its
+// capital letter, the leave question, and a text taller than the window.
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "platform/CodePage437.h"
+
+namespace editor_test {
+namespace {
+
+TEST(EditorScreen, EntryDrawsTitleLegendPanelAndTextWithTheFirstSentenceHighlighted) {
+  Editor e({"the cat sees a dog ", "a bird sings "});
+  ScriptedProgram& p = e.p;
+  // The last field covers the last two blanks of "║ MODIFICATION" and its 18 blanks.
+  EXPECT_EQ(p.utf8(1, 1, 80), "║ VARILEXE" + blanks(15) + "║ PRODUCTION " + blanks(1) + "║ MODIFICATION" + blanks(16) +
+                                  "║ ANGLAIS ║");
+  EXPECT_EQ(p.attribute(40, 1), 0x70);
+
+  EXPECT_EQ(p.utf8(44, 3, 1), "┌");  // the legend's frame, one cell outside columns 45 to 79
+  EXPECT_EQ(p.utf8(72, 3, 1), "┬");
+  EXPECT_EQ(p.utf8(80, 3, 1), "┐");
+  EXPECT_EQ(p.utf8(45, 4, 4), "POUR");
+  EXPECT_EQ(p.utf8(73, 4, 7), "PRESSER");
+  EXPECT_EQ(p.attribute(45, 4), 0x03);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"Quitter les modifications", "ESC"},        {"Déplacer le curseur", "↑ ↓ → ←"},
+      {"Mode insersion/recouvrement", "INS"},      {"Effacer lettre sous curseur", "DEL"},
+      {"Effacer lettre av. curseur", "BACKSP"},    {"Déplacer une Phrase", "CTRL/P"},
+      {"Déplacer un mot", "CTRL/D"},               {"Supprimer une phrase", "CTRL/S"},
+      {"Curseur déb. phrase suiv.", "CTRL/→"},     {"Curseur déb. phrase préce.", "CTRL/←"},
+      {"Curseur fin phrase suiv", "ENTREE"},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 6 + static_cast<int>(i);
+    EXPECT_EQ(p.utf8(45, row, static_cast<int>(cp437(rows[i].first).size())), rows[i].first);
+    EXPECT_EQ(p.utf8(73, row, static_cast<int>(cp437(rows[i].second).size())), rows[i].second);
+    EXPECT_EQ(p.attribute(45, row), 0x03);
+    EXPECT_EQ(p.attribute(73, row), 0x0F);
+  }
+  EXPECT_EQ(p.utf8(44, 17, 1), "└");
+  EXPECT_EQ(p.attribute(44, 20), 0x5F);  // the side panel below the legend
+  EXPECT_EQ(p.attribute(80, 24), 0x5F);
+  EXPECT_EQ(p.utf8(15, 25, 66), blanks(66));
+  EXPECT_EQ(p.attribute(15, 25), 0x70);
+
+  EXPECT_EQ(e.windowRow(1), shown("The cat sees a dog"));
+  EXPECT_EQ(e.windowRow(2), shown("A bird sings"));
+  EXPECT_EQ(e.windowAttribute(1, 1), 0x0F);
+  EXPECT_EQ(e.windowAttribute(20, 1), 0x0F);  // the terminator cell, in the sentence's colour
+  EXPECT_EQ(e.windowAttribute(21, 1), 0x70);
+  EXPECT_EQ(e.windowAttribute(1, 2), 0x70);
+  EXPECT_EQ(e.windowAttribute(1, 3), 0x70);
+  EXPECT_EQ(e.sentences()[0], "the cat sees a dog ");  // the capital is only shown
+
+  EXPECT_EQ(e.cursorColumn(), 1);
+  EXPECT_EQ(e.cursorRow(), 1);
+  EXPECT_EQ(p.machine.cursorFirstLine(), 0);  // block: insert mode
+  EXPECT_EQ(p.machine.cursorLastLine(), 7);
+  EXPECT_EQ(p.program->console.windows[2].left, 45);
+}
+
+TEST(EditorScreen, ALetterTypedAtTheStartBecomesTheCapitalAndTheOldOneShowsInLowerCase) {
+  Editor e({"cat ", "dog "});
+  e.type("b");
+  EXPECT_EQ(e.sentences()[0], "bcat ");
+  EXPECT_EQ(e.windowRow(1), shown("Bcat"));
+  EXPECT_EQ(e.windowRow(2), shown("Dog"));
+}
+
+TEST(EditorScreen, TheHighlightFollowsTheCursorFromSentenceToSentence) {
+  Editor e({"one ", "two ", "three "});
+  e.type(Key::Down);
+  EXPECT_EQ(e.windowAttribute(1, 1), 0x70);
+  EXPECT_EQ(e.windowAttribute(1, 2), 0x0F);
+  e.type(Key::Right);  // same sentence: nothing is drawn again, still right
+  EXPECT_EQ(e.windowAttribute(1, 2), 0x0F);
+  e.type(Key::CtrlRight);
+  EXPECT_EQ(e.windowAttribute(1, 2), 0x70);
+  EXPECT_EQ(e.windowAttribute(1, 3), 0x0F);
+}
+
+TEST(EditorScreen, NoOrEscapeAtTheLeaveQuestionKeepTextCursorAndModeShape) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), Key::Escape}) {
+    for (bool overwrite : {false, true}) {
+      Editor e({"the cat ", "a dog "});
+      if (overwrite) e.type(Key::Insert);
+      e.type(Key::Right + Key::Right);
+      e.type(Key::Escape);
+      EXPECT_EQ(e.p.utf8(20, 25, 55), "Voulez-vous réellement arrêter les modifications? (O/N)");
+      EXPECT_EQ(e.p.machine.cursorFirstLine(), 14);  // hidden on a colour display
+      e.type("x" + Key::Enter + Key::F1);
+      EXPECT_FALSE(e.p.ended());
+      e.type(answer);
+      ASSERT_FALSE(e.p.ended());
+      EXPECT_EQ(e.messageLine(), blanks(66));
+      EXPECT_EQ(e.p.machine.cursorFirstLine(), overwrite ? 6 : 0);
+      EXPECT_EQ(e.p.machine.cursorLastLine(), 7);
+      EXPECT_EQ(e.cursorColumn(), 3);
+      EXPECT_EQ(e.sentences(), (std::vector<std::string>{"the cat ", "a dog "}));
+    }
+  }
+}
+
+TEST(EditorScreen, YesAtTheLeaveQuestionEndsWithTheMessageLineClearAndTheCursorHidden) {
+  for (const std::string& answer : {std::string("o"), std::string("O")}) {
+    Editor e({"the cat "});
+    e.type("big " + Key::Escape);
+    e.type(answer);
+    ASSERT_TRUE(e.p.ended());
+    EXPECT_EQ(e.messageLine(), blanks(66));
+    EXPECT_EQ(e.p.machine.cursorFirstLine(), 14);
+    EXPECT_EQ(e.p.program->console.windows[2].left, 46);
+    EXPECT_EQ(readingOrder(e.p.program->text)[0], "big the cat ");
+  }
+}
+
+// Rows 23 to 25 are marked before the editor starts; it may write only the message area.
+void markRowsBelowTheWindow(ScriptedMachine& machine) {
+  for (int row = 23; row <= 25; ++row)
+    for (int column = 1; column <= 43; ++column) {
+      uint8_t* cell = machine.displayMemory() + ((row - 1) * 80 + column - 1) * 2;
+      cell[0] = '#';
+      cell[1] = 0x42;
+    }
+}
+
+void expectRowUnwritten(const ScriptedProgram& p, int row) {
+  const int lastColumn = row == 25 ? 14 : 43;
+  EXPECT_EQ(p.text(1, row, lastColumn), std::string(lastColumn, '#')) << "row " << row;
+  EXPECT_EQ(p.attribute(10, row), 0x42);
+}
+
+// Eleven sentences of 40 characters take 22 rows in the editor: the window shows 20 of
+// them, follows the cursor, and nothing is written below it.
+TEST(EditorScreen, ATextTallerThanTheWindowIsClippedAndScrolledToKeepTheCursorInView) {
+  std::vector<std::string> sentences;
+  for (int i = 0; i < 11; ++i) sentences.push_back(std::string(1, static_cast<char>('a' + i)) + std::string(39, 'x'));
+  {
+    Editor e(sentences, {}, markRowsBelowTheWindow);
+    EXPECT_EQ(e.windowRow(1), shown("A" + std::string(39, 'x')));
+    EXPECT_EQ(e.windowRow(20), blanks(40));  // the terminator row of sentence 10
+    for (int row : {23, 24, 25}) expectRowUnwritten(e.p, row);
+    EXPECT_EQ(e.messageLine(), blanks(66));
+
+    for (int i = 0; i < 10; ++i) e.type(Key::CtrlRight);
+    EXPECT_EQ(e.state().editRow, 21);
+    EXPECT_EQ(e.cursorRow(), 20);
+    EXPECT_EQ(e.windowRow(20), shown("K" + std::string(39, 'x')));
+    EXPECT_EQ(e.windowAttribute(1, 20), 0x0F);
+    e.type(Key::Down);  // onto the terminator row of the last sentence
+    EXPECT_EQ(e.cursorRow(), 20);
+    EXPECT_EQ(e.windowRow(19), shown("K" + std::string(39, 'x')));
+    EXPECT_EQ(e.windowRow(1), shown("B" + std::string(39, 'x')));
+    for (int row : {23, 24, 25}) expectRowUnwritten(e.p, row);
+    EXPECT_EQ(e.messageLine(), blanks(66));
+
+    e.type(Key::Up + Key::Up + Key::Up);
+    EXPECT_EQ(e.cursorRow(), 17);  // the view only moves when the cursor leaves it
+    for (int i = 0; i < 19; ++i) e.type(Key::Up);
+    EXPECT_EQ(e.state().editRow, 1);
+    EXPECT_EQ(e.cursorRow(), 1);
+    EXPECT_EQ(e.windowRow(1), shown("A" + std::string(39, 'x')));
+    EXPECT_EQ(e.windowAttribute(1, 1), 0x0F);
+  }
+}
+
+}  // namespace
+}  // namespace editor_test
