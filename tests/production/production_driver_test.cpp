@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "production/ProductionDriver.h"
+#include "support/ScriptedProgram.h"
+
+namespace {
+
+std::string completeBase() {
+  return wordBaseRecord("the boy", 0x00) + wordBaseRecord("the girls", 0x02) + wordBaseRecord("is", 0x10) +
+         wordBaseRecord("are", 0x12) + wordBaseRecord("eats", 0x20) + wordBaseRecord("eat", 0x22) +
+         wordBaseRecord("sleeps", 0x30) + wordBaseRecord("sleep", 0x32) + wordBaseRecord("happy", 0x40) +
+         wordBaseRecord("an apple", 0x50) + wordBaseRecord("at home", 0x60) + wordBaseRecord("what a life", 0x70);
+}
+
+std::string trimmed(std::string s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// A production run on its own, after the frame has left the base's name in row 25.
+struct DriverRun {
+  explicit DriverRun(const std::string& base) {
+    p.driveC.write("LECON.VLX", base);
+    p.program->baseFileName = "LECON.VLX";
+    for (int column = 2; column <= 13; ++column) p.machine.displayMemory()[((24 * 80) + column - 1) * 2] = 'X';
+    p.start([](Program& pr) { runProduction(pr); });
+  }
+
+  std::string menuItem(int i) const { return p.utf8(3, 8 + 2 * i, 36); }
+  int highlightedItem() const {
+    for (int i = 0; i < 3; ++i)
+      if (p.attribute(3, 8 + 2 * i) == 0x0F) return i;
+    return -1;
+  }
+  std::string heading() const { return trimmed(p.utf8(1, 4, 40)); }
+  void endTextInGroupMode() { p.type(Key::Up + Key::Up + Key::Enter + "O"); }
+
+  ScriptedProgram p;
+};
+
+TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
+  DriverRun run(completeBase());
+  ScriptedProgram& p = run.p;
+  EXPECT_EQ(p.utf8(1, 1, 10), "║ VARILEXE");
+  EXPECT_EQ(p.utf8(25, 1, 20), "║ PRODUCTION        ");
+  EXPECT_EQ(p.utf8(70, 1, 11), "║ ANGLAIS ║");
+  EXPECT_EQ(p.utf8(5, 4, 29), "Choix du mode de production :");
+  EXPECT_EQ(p.attribute(5, 4), 0x5F);
+  EXPECT_EQ(p.utf8(2, 6, 1), "╔");
+  EXPECT_EQ(p.utf8(39, 14, 1), "╝");
+  EXPECT_EQ(run.menuItem(0), " Au niveau des groupes de mots      ");
+  EXPECT_EQ(run.menuItem(1), " Phrase par phrase                  ");
+  EXPECT_EQ(run.menuItem(2), " VARILEXE                           ");
+  EXPECT_EQ(run.highlightedItem(), 0);
+  EXPECT_EQ(p.attribute(3, 10), 0x70);
+
+  EXPECT_EQ(p.utf8(46, 4, 4), "POUR");
+  EXPECT_EQ(p.utf8(73, 4, 7), "PRESSER");
+  EXPECT_EQ(p.utf8(46, 6, 18), "Choisir une option");
+  EXPECT_EQ(p.utf8(73, 6, 6), "ENTREE");
+  EXPECT_EQ(p.utf8(75, 7, 3), "ESC");
+  EXPECT_EQ(p.utf8(46, 8, 25), "Se positionner sur option");
+  EXPECT_EQ(p.utf8(74, 8, 4), "↑  ↓");
+  EXPECT_EQ(p.attribute(74, 8), 0x0F);
+  EXPECT_EQ(p.attribute(46, 8), 0x03);
+
+  EXPECT_EQ(p.utf8(45, 11, 1), "┌");
+  EXPECT_EQ(p.utf8(79, 23, 1), "┘");
+  EXPECT_EQ(p.utf8(48, 12, 21), "Dans le PREMIER MODE,");
+  EXPECT_NE(p.screen().find("En mode VARILEXE, un texte"), std::string::npos);
+  EXPECT_EQ(p.program->console.windows[10].left, 60);
+  EXPECT_EQ(p.program->console.windows[10].right, 78);
+
+  p.type(Key::Down);
+  EXPECT_EQ(run.highlightedItem(), 1);
+  p.type(Key::Escape);
+  EXPECT_TRUE(p.ended());
+}
+
+TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
+  DriverRun small(completeBase().substr(0, 11 * RecordBytes));  // no uncut sentences: still complete
+  EXPECT_EQ(small.p.text(2, 25, 12), "XXXXXXXX  11");
+
+  std::string big = completeBase();
+  while (big.size() < 800 * RecordBytes) big += wordBaseRecord("the boy", 0x00);
+  DriverRun full(big);  // only the first 32000 bytes are read
+  EXPECT_EQ(full.p.text(2, 25, 12), "XXXXXXXX 761");
+  EXPECT_EQ(full.p.attribute(11, 25), 0x70);
+  EXPECT_EQ(trimmed(full.p.utf8(15, 25, 66)), "");
+}
+
+TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
+  const std::string noIntransitivePlural = completeBase().substr(0, 7 * RecordBytes) +
+                                           completeBase().substr(8 * RecordBytes);
+  DriverRun run(noIntransitivePlural);
+  ScriptedProgram& p = run.p;
+  EXPECT_EQ(p.utf8(17, 25, 58), "Fichier incomplet, production de texte impossible (ENTREE)");
+  EXPECT_EQ(p.utf8(26, 1, 12), "║ PRODUCTION");
+  EXPECT_EQ(p.utf8(25, 1, 1), " ");
+  EXPECT_EQ(p.utf8(19, 6, 1), "┌");
+  EXPECT_EQ(p.utf8(61, 17, 1), "┘");
+  EXPECT_EQ(p.utf8(21, 7, 38), "La base de mots que vous avez choisie ");
+  EXPECT_EQ(p.utf8(20, 8, 30), "comporte des catégories vides.");
+  EXPECT_EQ(p.utf8(21, 10, 37), "Pour que la production de texte soit ");
+  EXPECT_EQ(p.utf8(20, 12, 29), " au moins un groupe de mots. ");
+  EXPECT_EQ(p.utf8(21, 14, 39), "(A l'exception de la catégorie 'phrase ");
+  EXPECT_EQ(p.attribute(40, 12), 0x70);
+  p.type(Key::Escape + "x" + Key::Down + " ");
+  EXPECT_FALSE(p.ended());
+  p.type(Key::Enter);
+  EXPECT_TRUE(p.ended());
+}
+
+TEST(ProductionDriver, AModeWithoutTextReturnsToTheModeChoice) {
+  DriverRun run(completeBase());
+  run.p.type(Key::Enter);  // group mode
+  EXPECT_EQ(run.p.utf8(38, 1, 21), "║ PAR GROUPES DE MOTS");
+  run.p.type(Key::Escape);  // an empty text
+  EXPECT_EQ(run.heading(), "Choix du mode de production :");
+  EXPECT_EQ(run.highlightedItem(), 0);
+  EXPECT_EQ(run.p.utf8(25, 1, 12), "║ PRODUCTION");
+  EXPECT_FALSE(run.p.ended());
+}
+
+TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewText) {
+  DriverRun run(completeBase());
+  ScriptedProgram& p = run.p;
+  p.type(Key::Enter);
+  p.type(Key::Right + Key::Right + Key::Enter);  // "Verbe transitif"
+  run.endTextInGroupMode();
+  EXPECT_EQ(p.program->text.sentenceCount, 1);
+  EXPECT_EQ(run.heading(), "Souhaitez-vous:");
+  EXPECT_EQ(p.utf8(12, 4, 15), "Souhaitez-vous:");
+  EXPECT_EQ(run.menuItem(0), " Modifier votre texte               ");
+  EXPECT_EQ(run.menuItem(1), " Imprimer votre texte               ");
+  EXPECT_EQ(run.menuItem(2), " Ecrire un nouveau texte            ");
+  EXPECT_EQ(run.highlightedItem(), 0);
+  EXPECT_EQ(p.utf8(48, 12, 30), "En modification de texte, vous");
+  EXPECT_EQ(p.utf8(46, 16, 33), std::string(33, ' '));  // the blank line between the paragraphs
+  EXPECT_EQ(p.utf8(48, 17, 29), "Attention, si vous choisissez");
+  EXPECT_EQ(p.utf8(79, 20, 1), "┘");
+  EXPECT_EQ(p.utf8(25, 1, 12), "║ PRODUCTION");
+  EXPECT_EQ(trimmed(p.utf8(15, 25, 66)), "");  // the question is gone
+
+  p.type(Key::Escape);
+  EXPECT_EQ(run.heading(), "Choix du mode de production :");
+  EXPECT_EQ(run.highlightedItem(), 0);
+
+  p.type(Key::Enter);
+  run.endTextInGroupMode();
+  p.type(Key::Up + Key::Enter);  // "Ecrire un nouveau texte"
+  EXPECT_EQ(p.utf8(38, 1, 21), "║ PAR GROUPES DE MOTS");
+  // The category field opens where the text before left it.
+  EXPECT_EQ(trimmed(p.utf8(60, 20, 19)), "Verbe transitif");
+  run.endTextInGroupMode();
+  EXPECT_EQ(run.heading(), "Souhaitez-vous:");
+  EXPECT_EQ(run.highlightedItem(), 2);
+
+  p.type(Key::Escape);
+  p.type(Key::Escape);
+  EXPECT_TRUE(p.ended());
+}
+
+}  // namespace
