@@ -302,7 +302,7 @@ struct DosFileSystem::State {
   // directory, or it is a link to somewhere outside the drive.
   DosError attributeOf(const DosNameTableEntry& entry, uint8_t& attribute) {
     const std::string host = joinHost(search.hostDirectory, entry.hostName);
-    if (injectedFault(host)) return DosError::Failed;
+    if (injectedFault(search.hostDirectory) || injectedFault(host)) return DosError::Failed;
     struct stat info {};
     if (stat(host.c_str(), &info) != 0) return fail(errno, DosError::None);
     if (isLink(entry, host)) {

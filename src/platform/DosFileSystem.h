@@ -57,19 +57,36 @@ class DosFileSystem {
 
   // path: "C:\", "\DATA", "DATA", "..", "C:\DATA\OLD", relative to the current drive
   // and directory.
+  // Each component is found by its DOS name (or alias), in any case. Fails with
+  // PathNotFound (InvalidDrive for a drive without a root), leaving the current
+  // directory as it was, for a missing directory, ".." at the root, a component holding
+  // "/" or a control byte, a link leading outside the drive, or a path longer than 79.
+  // The components of the current path keep standing for the host directories they
+  // were chosen for, even if a later reading would alias them differently.
   DosError changeDirectory(const std::string& dosPath);
   // Full path of the current directory of the current drive, e.g. "C:\DATA".
   std::string currentDirectory() const;
 
+  // pattern: DOS wildcards ("*.*", "*.VLX"), any case, optionally after a drive and a
+  // directory ("C:\DATA\*.VLX"). Entries come sorted by DOS name; a subdirectory also
+  // gives "." and ".." first. Plain files always match; directories (0x10) and hidden
+  // entries (0x02: host names starting with ".") only with their bits in the mask.
+  // Attributes: 0x10 for a directory, 0x20 for a file, plus 0x01 when the user cannot
+  // write it. Host entries that are neither, and links leading outside the drive, are
+  // not listed. No match: NoMoreFiles.
   DosError findFirst(const std::string& pattern, uint8_t attributeMask, DosDirectoryEntry& entry);
   DosError findNext(DosDirectoryEntry& entry);
 
   // Files are opened read-only by DOS name in the current directory.
+  // A name holding "/", "\", ":" or a control byte is not looked for (FileNotFound);
+  // a directory, pipe or device gives AccessDenied. handle is -1 after a failure.
   DosError openFile(const std::string& name, int& handle);
   DosError readFile(int handle, uint8_t* buffer, std::size_t length, std::size_t& bytesRead);
+  // Handles this file system did not give out are left alone.
   void closeFile(int handle);
 
   // The host path a DOS name in the current directory stands for (empty if none).
+  // Not a DOS call: its failures do not reach the critical-error handler.
   std::string hostPathOf(const std::string& dosName);
 
   // Tests make calls fail as a device would: while set, every call whose host path

@@ -375,6 +375,14 @@ TEST_F(DosFileSystemTest, DeviceErrorsInTheMiddleOfAListingOrAReadFail) {
   EXPECT_EQ(files.findNext(entry), DosError::NoMoreFiles);  // the search is over
   EXPECT_EQ(criticalErrors, 1);
 
+  // The directory going away between two entries.
+  files.setFaultInjector(nullptr);
+  ASSERT_EQ(files.findFirst("*.VLX", DosAttribute::All, entry), DosError::None);
+  const std::string directory = c.path().string();
+  files.setFaultInjector([directory](const std::string& host) { return host == directory; });
+  EXPECT_EQ(files.findNext(entry), DosError::Failed);
+  EXPECT_EQ(criticalErrors, 2);
+
   files.setFaultInjector(nullptr);
   int handle = -1;
   ASSERT_EQ(files.openFile("A.VLX", handle), DosError::None);
@@ -383,11 +391,11 @@ TEST_F(DosFileSystemTest, DeviceErrorsInTheMiddleOfAListingOrAReadFail) {
   std::size_t got = 7;
   EXPECT_EQ(files.readFile(handle, buffer, sizeof buffer, got), DosError::Failed);
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(criticalErrors, 2);
+  EXPECT_EQ(criticalErrors, 3);
   files.closeFile(handle);
   // Every path failing at once still tells the handler only once per call.
   EXPECT_EQ(files.changeDirectory("\\"), DosError::Failed);
-  EXPECT_EQ(criticalErrors, 3);
+  EXPECT_EQ(criticalErrors, 4);
 }
 
 TEST_F(DosFileSystemTest, TenThousandFilesListWithDistinctNamesThatOpenThem) {
