@@ -1,0 +1,104 @@
+#include "platform/TerminalMachine.h"
+
+#include <curses.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/CupsPrinter.h"
+#include "platform/TerminalDataFiles.h"
+
+namespace {
+
+constexpr uint8_t BlankAttribute = 0x07;  // light grey on black, the PC's plain text
+// Colour 80 x 25 display (bits 4-5 = 10), one diskette drive (bits 6-7 = 0).
+constexpr uint16_t EquipmentWord = 0x0020;
+
+TerminalFamily familyOfThisTerminal() {
+  const char* term = std::getenv("TERM");
+  return terminalFamilyOf(term ? term : "");
+}
+
+}  // namespace
+
+TerminalMachine::TerminalMachine()
+    : keyboard_(familyOfThisTerminal()),
+      files_([this] { reportCriticalError(); }),
+      printer_(makeSpoolerPrinter()) {
+  for (std::size_t i = 0; i < memory_.size(); i += 2) {
+    memory_[i] = ' ';
+    memory_[i + 1] = BlankAttribute;
+  }
+}
+
+TerminalMachine::~TerminalMachine() = default;
+
+void TerminalMachine::setCursorShape(uint8_t firstLine, uint8_t lastLine) {
+  cursorLook_ = cursorLookOf(firstLine, lastLine);
+}
+
+uint16_t TerminalMachine::equipmentWord() const { return EquipmentWord; }
+
+uint8_t TerminalMachine::readConsoleChar() {
+  actOnSignals();
+  while (!keyboard_.hasConsoleByte()) waitOnce(std::nullopt);
+  return keyboard_.takeConsoleByte();
+}
+
+bool TerminalMachine::keyWaiting() {
+  waitOnce(Clock::now());
+  // An Escape that may still begin a sequence is settled first (at most the Escape
+  // delay), so that the answer does not depend on when the question is asked.
+  while (!keyboard_.hasConsoleByte() && keyboard_.hasPendingBytes()) waitOnce(std::nullopt);
+  return keyboard_.hasConsoleByte();
+}
+
+void TerminalMachine::pause(std::chrono::milliseconds length) {
+  const auto end = Clock::now() + length;
+  do {
+    waitOnce(end);
+  } while (Clock::now() < end);
+}
+
+DosDate TerminalMachine::date() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+uint32_t TerminalMachine::secondsNow() const { return static_cast<uint32_t>(std::time(nullptr)); }
+
+bool TerminalMachine::readDataFile(const std::string& name, std::string& contents) {
+  return ::readDataFile(dataDirectories_, name, contents);
+}
+
+// One wait: act on signals, show the display, wait for input, `until` or a signal.
+void TerminalMachine::waitOnce(std::optional<Clock::time_point> until) {
+  actOnSignals();
+  display_.show(memory_.data(), cursor_, cursorLook_);
+  keyboard_.wait(until, session_.signals().waitMask());
+  actOnSignals();
+}
+
+void TerminalMachine::actOnSignals() {
+  if (const int signal = TerminalSignals::stopSignal()) {
+    stopStatus_ = 128 + signal;
+    throw MachineStopped();
+  }
+  if (keyboard_.terminalGone()) {
+    stopStatus_ = 128 + SIGHUP;
+    throw MachineStopped();
+  }
+  if (TerminalSignals::takeResize()) adoptTerminalSize();
+}
+
+void TerminalMachine::adoptTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  display_.resized();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The real machine: the PC's display memory, cursor and keyboard on the terminal the
+// program was started in, DOS drives over host directories, the print spooler as
+// "PRN", and the system clock.
+//
+// The display reaches the terminal whenever the program waits (for a key, for the
+// key-waiting test, in a pause). The waits are where signals are acted upon: a resize
+// repaints, and a request to stop (SIGTERM, SIGHUP, SIGINT) or a terminal that went
+// away throws MachineStopped, which unwinds the program to its entry.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Machine.h"
+#include "platform/TerminalDisplay.h"
+#include "platform/TerminalKeyboard.h"
+#include "platform/TerminalSession.h"
+
+class TerminalMachine : public Machine {
+ public:
+  // Takes the terminal over; throws std::runtime_error with a message for the user
+  // when it cannot. The terminal is given back when the machine is destroyed.
+  TerminalMachine();
+  ~TerminalMachine() override;
+
+  uint8_t* displayMemory() override { return memory_.data(); }
+  void setCursorPosition(CursorPosition position) override { cursor_ = position; }
+  CursorPosition cursorPosition() const override { return cursor_; }
+  void setCursorShape(uint8_t firstLine, uint8_t lastLine) override;
+  uint16_t equipmentWord() const override;
+
+  uint8_t readConsoleChar() override;
+  bool keyWaiting() override;
+  void pause(std::chrono::milliseconds length) override;
+  DosDate date() const override;
+  uint32_t secondsNow() const override;
+
+  DosFileSystem& files() override { return files_; }
+  PrinterDevice& printer() override { return *printer_; }
+  bool readDataFile(const std::string& name, std::string& contents) override;
+
+  void setDataDirectories(std::vector<std::filesystem::path> directories) { dataDirectories_ = std::move(directories); }
+  // After MachineStopped: the process exit status that tells why (128 + the signal; a
+  // terminal that went away counts as a hang-up).
+  int stopStatus() const { return stopStatus_; }
+
+ private:
+  using Clock = TerminalKeyboard::Clock;
+
+  void waitOnce(std::optional<Clock::time_point> until);
+  void actOnSignals();
+  void adoptTerminalSize();
+
+  TerminalSession session_;
+  TerminalDisplay display_;
+  TerminalKeyboard keyboard_;
+  std::array<uint8_t, DisplayBytes> memory_{};
+  CursorPosition cursor_;
+  CursorLook cursorLook_ = CursorLook::Underline;
+  DosFileSystem files_;
+  std::unique_ptr<PrinterDevice> printer_;
+  std::vector<std::filesystem::path> dataDirectories_;
+  int stopStatus_ = 0;
+};

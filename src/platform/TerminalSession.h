@@ -1,0 +1,40 @@
+#pragma once
+// The program's hold on the terminal: raw keyboard modes, the full-screen display
+// through ncursesw, and the signal handlers.
+//
+// Every change made to the terminal pushes the step that undoes it; the steps run in
+// reverse when the session ends, so the terminal is given back exactly as it was,
+// however the program ends (a crash is handled by TerminalSignals' emergency restore).
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/TerminalSignals.h"
+
+class TerminalSession {
+ public:
+  // Whether standard input and standard output are both a terminal.
+  static bool standardStreamsAreTerminals();
+
+  // Takes the terminal over. Throws std::runtime_error, with a message for the user,
+  // when the terminal cannot be used.
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Adds a step that runs when the session ends, before the steps added so far.
+  void onRestore(std::function<void()> step);
+  // Runs the restore steps now; later calls do nothing.
+  void restore();
+
+  const TerminalSignals& signals() const { return *signals_; }
+
+ private:
+  void startCurses();
+  void setRawModes();
+
+  std::vector<std::function<void()>> restoreSteps_;
+  std::optional<TerminalSignals> signals_;
+};
