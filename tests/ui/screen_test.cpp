@@ -91,9 +91,12 @@ TEST_F(ScreenTest, ClearWindowWithMovedLeftColumnKeepsTheBaseNameField) {
 }
 
 TEST_F(ScreenTest, WordScanning) {
-  const char text[] = "abc def ghi";
-  EXPECT_EQ(previousWordStart(text + 7, text - 1), text + 4);
-  EXPECT_EQ(previousWordStart(text + 3, text - 1), text);
+  // The limit is the position just before the text's first character.
+  const char stored[] = "\0abc def ghi";
+  const char* limit = stored;
+  const char* text = stored + 1;
+  EXPECT_EQ(previousWordStart(text + 7, limit), text + 4);
+  EXPECT_EQ(previousWordStart(text + 3, limit), text);
   EXPECT_EQ(nextWord(text + 8), text + 11);
   EXPECT_EQ(nextWord(text + 1), text + 4);
   EXPECT_EQ(wordLength(text + 4), 3);
