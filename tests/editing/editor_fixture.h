@@ -69,6 +69,10 @@ class Editor {
     return row;
   }
 
+  // For keys that leave a command waiting in its own key loop, where the cursor may
+  // stand below the text and the state is checked only once the command has ended.
+  void typeInsideCommand(const std::string& keys) { p.type(keys); }
+
   std::vector<std::string> sentences() const { return readingOrder(p.program->text); }
   const EditState& state() const { return p.program->edit; }
   // The cursor's cell, 1-based inside the text window (columns 2-41, rows 3-22).
