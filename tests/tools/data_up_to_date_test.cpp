@@ -1,0 +1,56 @@
+// The sample data committed in data/ is exactly what the tools make of data/sources/,
+// so that a change to a source never ships without its .VLX file, nor the reverse.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(SampleData, CommittedFilesEqualWhatTheToolsMakeOfTheSources) {
+  ScratchDirectory scratch;
+  const auto made = runCommand("bash",
+                               {(sourceDir() / "tools" / "make-sample-data.sh").string(),
+                                (buildDir() / "tools").string(), scratch.path().string()},
+                               scratch.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+
+  const fs::path data = sourceDir() / "data";
+  const auto madeNames = filesIn(scratch.path());
+  EXPECT_EQ(filesIn(data), madeNames) << "data/ holds a file that no source makes, or lacks one";
+  for (const auto& name : madeNames) {
+    EXPECT_EQ(readBytes(data / name), readBytes(scratch.path() / name))
+        << "data/" << name << " is out of date: rebuild it with the sample-data target";
+  }
+  // Every source is built: a source that the script forgets would silently drift.
+  for (const auto& source : filesIn(data / "sources")) {
+    const std::string stem = fs::path(source).stem().string();
+    EXPECT_TRUE(madeNames.count(stem + ".VLX") || madeNames.count(stem)) << source << " is never built";
+  }
+}
+
+TEST(SampleData, LessonBaseIsCompleteAndWithinTheProgramsLimits) {
+  const auto checked =
+      runCommand(toolPath("varilexe-base").string(), {"check", (sourceDir() / "data" / "LECON.VLX").string()}, ".");
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  const auto size = fs::file_size(sourceDir() / "data" / "LECON.VLX");
+  EXPECT_GE(size / 42, 300u);
+  EXPECT_LE(size / 42, 700u);
+  EXPECT_EQ(fs::file_size(sourceDir() / "data" / "varilogo"), 4000u);
+}
+
+}  // namespace

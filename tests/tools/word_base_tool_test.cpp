@@ -1,0 +1,225 @@
+// The teachers' word-base tool, run as a command: compile, list and check.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ToolRun.h"
+
+namespace {
+
+// One group in every category; line numbers below refer to this text.
+const std::vector<std::string> kValidLines = {
+    "[SUJETS (singulier)]",                // 1
+    "the boy",                             // 2
+    "[SUJETS (pluriel)]",                  // 3
+    "the girls",                           // 4
+    "[VERBES AVEC ATTRIBUT (singulier)]",  // 5
+    "is",                                  // 6
+    "[VERBES AVEC ATTRIBUT (pluriel)]",    // 7
+    "are",                                 // 8
+    "[VERBES TRANSITIFS (singulier)]",     // 9
+    "gives*to",                            // 10
+    "[VERBES TRANSITIFS (pluriel)]",       // 11
+    "see",                                 // 12
+    "[VERBES INTRANSITIFS (singulier)]",   // 13
+    "sleeps",                              // 14
+    "[VERBES INTRANSITIFS (pluriel)]",     // 15
+    "sleep",                               // 16
+    "[ATTRIBUTS]",                         // 17
+    "happy",                               // 18
+    "[COMPLEMENTS D'OBJET]",               // 19
+    "a cake",                              // 20
+    "[COMPLEMENTS CIRCONSTANCIELS]",       // 21
+    "at school",                           // 22
+    "[PHRASES NON DECOUPEES]",             // 23
+    "what a life !",                       // 24
+};
+
+std::string sourceWith(int line, const std::string& replacement) {
+  std::string text;
+  for (std::size_t i = 0; i < kValidLines.size(); ++i) {
+    text += (static_cast<int>(i) + 1 == line ? replacement : kValidLines[i]) + "\n";
+  }
+  return text;
+}
+
+std::string recordOf(const std::string& text, uint8_t code) {
+  std::string record(42, '\0');
+  record.replace(0, text.size(), text);
+  record[41] = static_cast<char>(code);
+  return record;
+}
+
+class WordBaseTool : public ::testing::Test {
+ protected:
+  ToolResult base(const std::vector<std::string>& arguments) {
+    return runCommand(toolPath("varilexe-base").string(), arguments, dir_.path());
+  }
+  std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
+
+  ScratchDirectory dir_;
+};
+
+TEST_F(WordBaseTool, CompilesChecksAndListsAValidSource) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  const auto compiled = base({"compile", "lesson.txt", "LESSON.VLX"});
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  const std::string bytes = readBytes(file("LESSON.VLX"));
+  ASSERT_EQ(bytes.size(), 12u * 42);
+  EXPECT_EQ(bytes.substr(4 * 42, 42), recordOf("gives*to", 0x20));  // zero after the text and in reserved bytes
+  EXPECT_EQ(bytes.substr(11 * 42, 42), recordOf("what a life !", 0x70));
+
+  const auto checked = base({"check", "LESSON.VLX"});
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_NE(checked.output.find("VERBES TRANSITIFS (singulier)         1"), std::string::npos) << checked.output;
+
+  const auto listed = base({"list", "LESSON.VLX"});
+  ASSERT_EQ(listed.status, 0);
+  EXPECT_NE(listed.output.find("\n[COMPLEMENTS D'OBJET]\na cake\n"), std::string::npos) << listed.output;
+}
+
+// A source whose headings come back and whose groups need quotes comes back from the
+// listing as the same records, in the same order.
+TEST_F(WordBaseTool, ListThenCompileGivesTheSameFile) {
+  std::string source = sourceWith(0, "");
+  source += "[SUJETS (singulier)]\nPeter\n\" the man \"\n\"# one\"\n[Compléments  d'objet]\nun café\n";
+  writeBytes(file("first.txt"), source);
+  ASSERT_EQ(base({"compile", "first.txt", "FIRST.VLX"}).status, 0);
+  const auto listed = base({"list", "FIRST.VLX"});
+  ASSERT_EQ(listed.status, 0);
+  writeBytes(file("second.txt"), listed.output);
+  const auto again = base({"compile", "second.txt", "SECOND.VLX"});
+  ASSERT_EQ(again.status, 0) << again.output << listed.output;
+  EXPECT_EQ(readBytes(file("SECOND.VLX")), readBytes(file("FIRST.VLX")));
+  EXPECT_EQ(readBytes(file("FIRST.VLX")).substr(15 * 42, 7), std::string("un caf\x82", 7));  // é in code page 437
+}
+
+struct BadSource {
+  int line;
+  std::string replacement;
+  std::string expected;  // the diagnostic, from the line number on
+};
+
+TEST_F(WordBaseTool, RefusesEachBrokenRuleNamingItsLine) {
+  const std::vector<BadSource> cases = {
+      {2, "the boy with the long red scarf and the hat", "ligne 2 : erreur : texte de 43 caractères, 38 au plus"},
+      {24, "what a lovely day it is today, Ann", "ligne 24 : erreur : phrase non découpée de 34 caractères"},
+      {18, "hap*py", "ligne 18 : erreur : « * » ailleurs que dans un verbe transitif"},
+      {10, "gives*to*for", "ligne 10 : erreur : plus d'une « * »"},
+      {10, "gives * to", "ligne 10 : erreur : espace à côté de « * »"},
+      {10, "*to", "ligne 10 : erreur : « * » entre le verbe et la préposition"},
+      {20, "a cake for 5 €", "ligne 20 : erreur : caractère « € » (U+20AC) absent de la page de codes 437"},
+      {20, "the teacher’s cake",
+       "ligne 20 : erreur : caractère « ’ » (U+2019) absent de la page de codes 437 : utiliser l'apostrophe droite"},
+      {20, "a\tcake", "ligne 20 : erreur : tabulation"},
+      {20, "a c\xFFke", "ligne 20 : erreur : texte qui n'est pas en UTF-8"},
+      {20, "\"\"", "ligne 20 : erreur : groupe vide"},
+      {19, "[COMPLEMENTS DOBJET]", "ligne 19 : erreur : catégorie inconnue [COMPLEMENTS DOBJET]"},
+      {1, "# no heading", "ligne 2 : erreur : groupe avant le premier titre"},
+      {16, "# none", "bad.txt : erreur : la catégorie « VERBES INTRANSITIFS (pluriel) » est vide"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    writeBytes(file("bad.txt"), sourceWith(c.line, c.replacement));
+    const auto result = base({"compile", "bad.txt", "BAD.VLX"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(file("BAD.VLX")));
+  }
+}
+
+TEST_F(WordBaseTool, AFailedCompileLeavesTheOldBaseAndNoTemporaryFile) {
+  writeBytes(file("BASE.VLX"), "old bytes");
+  writeBytes(file("bad.txt"), sourceWith(18, "hap*py"));
+  EXPECT_EQ(base({"compile", "bad.txt", "BASE.VLX"}).status, 1);
+  EXPECT_EQ(readBytes(file("BASE.VLX")), "old bytes");
+  writeBytes(file("good.txt"), sourceWith(0, ""));
+  EXPECT_EQ(base({"compile", "good.txt", "missing/BASE.VLX"}).status, 1);
+  std::filesystem::create_directory(file("TAKEN.VLX"));  // the rename over it fails
+  EXPECT_EQ(base({"compile", "good.txt", "TAKEN.VLX"}).status, 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 4);
+}
+
+TEST_F(WordBaseTool, WarnsAboutCapitalsAndPunctuationButCompiles) {
+  std::string source = sourceWith(2, "Peter");
+  source = source.substr(0, source.find("at school")) + "at school, early\n[PHRASES NON DECOUPEES]\n" +
+           "What a lovely day it is today Ann\n";  // 33 characters, capitals allowed
+  writeBytes(file("warn.txt"), source);
+  const auto result = base({"compile", "warn.txt", "WARN.VLX"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("ligne 2 : attention : majuscule dans « Peter »"), std::string::npos);
+  EXPECT_NE(result.output.find("ligne 22 : attention : ponctuation « , »"), std::string::npos);
+  EXPECT_EQ(result.output.find("ligne 24"), std::string::npos) << result.output;
+  EXPECT_TRUE(std::filesystem::exists(file("WARN.VLX")));
+}
+
+TEST_F(WordBaseTool, AllowEmptyCompilesAnIncompleteBaseThatCheckStillRefuses) {
+  writeBytes(file("part.txt"), sourceWith(8, "# none"));
+  const auto compiled = base({"compile", "--allow-empty", "part.txt", "PART.VLX"});
+  EXPECT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_NE(compiled.output.find("attention : la catégorie « VERBES AVEC ATTRIBUT (pluriel) » est vide"),
+            std::string::npos);
+  EXPECT_EQ(base({"check", "PART.VLX"}).status, 1);
+  EXPECT_EQ(base({"check", "PART.VLX", "--allow-empty"}).status, 0);
+}
+
+TEST_F(WordBaseTool, ChecksTheRecordsOfABaseFile) {
+  writeBytes(file("good.txt"), sourceWith(0, ""));
+  ASSERT_EQ(base({"compile", "good.txt", "GOOD.VLX"}).status, 0);
+  const std::string good = readBytes(file("GOOD.VLX"));
+  struct BadRecord {
+    int record;  // from 1
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<BadRecord> cases = {
+      {3, std::string(41, 'a') + '\x10',
+       "enregistrement 3 (« aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa ») : erreur : pas de zéro final"},
+      {5, recordOf("gives*to", 0x41),
+       "enregistrement 5 (« gives*to ») : erreur : code de catégorie 0x41 hors de la table"},
+      {2, recordOf("the*girls", 0x02), "enregistrement 2 (« the*girls ») : erreur : « * » ailleurs"},
+      {1, recordOf("the boy", 0x70), "BAD.VLX : erreur : la catégorie « SUJETS (singulier) » est vide"},
+      {13, "0123456789", "BAD.VLX : erreur : taille de 514 octets"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::string bytes = good;
+    bytes.replace((c.record - 1) * 42, 42, c.bytes);
+    writeBytes(file("BAD.VLX"), bytes);
+    const auto result = base({"check", "BAD.VLX"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(WordBaseTool, ListsARecordOutsideTheTableAsAComment) {
+  writeBytes(file("ODD.VLX"), recordOf("the boy", 0x00) + recordOf("lost", 0x41) + recordOf("the girl", 0x00));
+  const auto listed = base({"list", "ODD.VLX"});
+  ASSERT_EQ(listed.status, 0);
+  EXPECT_NE(listed.output.find("[SUJETS (singulier)]\nthe boy\n# enregistrement 2, code 0x41 hors de la table, "
+                               "jamais produit : lost\nthe girl\n"),
+            std::string::npos)
+      << listed.output;
+}
+
+TEST_F(WordBaseTool, TellsUsageErrorsFromFileErrors) {
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{}, 2},
+      {{"frobnicate"}, 2},
+      {{"compile", "only.txt"}, 2},
+      {{"check", "--bogus", "X.VLX"}, 2},
+      {{"list", "A.VLX", "B.VLX"}, 2},
+      {{"--help"}, 0},
+      {{"check", "NOWHERE.VLX"}, 1},
+      {{"compile", "nowhere.txt", "X.VLX"}, 1},
+  };
+  for (const auto& [arguments, status] : cases) {
+    SCOPED_TRACE(arguments.empty() ? "(none)" : arguments[0]);
+    EXPECT_EQ(base(arguments).status, status);
+  }
+}
+
+}  // namespace
