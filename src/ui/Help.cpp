@@ -22,14 +22,17 @@ constexpr Window kHelpArea{6, 4, 75, 22};
 constexpr std::array<int, 4> kPageSizes{12, 18, 14, 7};
 const char* const kHelpLines[] = {
     // page 1
-    "Il faut découper la phrase en groupes de mots (groupe sujet, verbe, attribut, complément d'objet ou d'agent, complément circonstanciel).",
+    "Il faut découper la phrase en groupes de mots (groupe sujet, verbe, attribut, complément d'objet ou d'agent, "
+    "complément circonstanciel).",
     " ",
     "Des renseignements sont demandés, variables suivant le classement du groupe.",
     " ",
-    "Une phrase comportant moins de 34 caractères peut être rangée dans la catégorie des 'phrases non découpées', sans être analysée.",
+    "Une phrase comportant moins de 34 caractères peut être rangée dans la catégorie des 'phrases non découpées', sans "
+    "être analysée.",
     "Cette catégorie a été prévue pour y mettre de courtes phrases impersonnelles, présentatives ou exclamatives.",
     " ",
-    "Il sera possible, au moment de la production de textes, de faire apparaître ces phrases à intervalles réguliers afin d'obtenir des effets de rythme.",
+    "Il sera possible, au moment de la production de textes, de faire apparaître ces phrases à intervalles réguliers "
+    "afin d'obtenir des effets de rythme.",
     " ",
     "Exemples:",
     "It's raining.",
@@ -56,7 +59,8 @@ const char* const kHelpLines[] = {
     // page 3
     " ",
     "ATTENTION",
-    "le même mot (on, up,...) peut être une préposition introduisant un complément circonstanciel ou bien une particule adverbiale modifiant le sens du verbe.",
+    "le même mot (on, up,...) peut être une préposition introduisant un complément circonstanciel ou bien une "
+    "particule adverbiale modifiant le sens du verbe.",
     "Dans ce dernier cas, classer la particule avec le verbe (qui peut être transitif ou intransitif)",
     " ",
     "Exemple :",
@@ -74,7 +78,8 @@ const char* const kHelpLines[] = {
     "Il sera parfois possible de le classer comme complément circonstanciel.",
     " ",
     " ",
-    "Les compléments de détermination (ou de nom), ainsi que les adjectifs épithètes, font partie du groupe nominal (sujet, objet ou circonstanciel):",
+    "Les compléments de détermination (ou de nom), ainsi que les adjectifs épithètes, font partie du groupe nominal "
+    "(sujet, objet ou circonstanciel):",
     "Ainsi, ils ne feront pas l'objet d'une analyse séparée.",
 };
 

@@ -10,8 +10,8 @@ namespace {
 
 constexpr uint8_t EscapeChoice = 255;
 
-void drawEntries(Console& console, const char* entries, int count, int window, bool centred, int rowStep,
-                 int firstRow, int selection) {
+void drawEntries(Console& console, const char* entries, int count, int window, bool centred, int rowStep, int firstRow,
+                 int selection) {
   const int width = console.windows[window].width();
   // The entries lie one after another, each after the terminator of the one before.
   const char* entry = entries;

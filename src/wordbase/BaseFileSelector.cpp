@@ -54,8 +54,8 @@ bool acknowledgeInvalidDrive(Console& console) {
 DriveAnswer chooseDrive(Program& program) {
   Console& console = program.console;
   for (;;) {
-    const uint8_t choice = chooseFromMenu(console, kDriveItems, DriveCount, Windows::Legend, 0, DriveMenuStep,
-                                          DriveMenuFirstRow, 0, 0);
+    const uint8_t choice =
+        chooseFromMenu(console, kDriveItems, DriveCount, Windows::Legend, 0, DriveMenuStep, DriveMenuFirstRow, 0, 0);
     if (choice == GaveUp) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {

@@ -20,8 +20,7 @@ struct LegendEntry {
   std::string key;
 };
 
-const std::string kChooseDrive =
-    cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
+const std::string kChooseDrive = cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
 const std::string kNoBase = cp437("Aucune base de mots sur la disquette");
 const std::string kTypeName = cp437("Tapez le nom de la base de mots:");
 
@@ -55,8 +54,8 @@ constexpr std::size_t PathRoom = 49;
 constexpr int CellWidth = 12, GridColumns = 4;
 
 Window inside(const Window& box) {
-  return {static_cast<uint16_t>(box.left + 1), static_cast<uint16_t>(box.top + 1),
-          static_cast<uint16_t>(box.right - 1), static_cast<uint16_t>(box.bottom - 1)};
+  return {static_cast<uint16_t>(box.left + 1), static_cast<uint16_t>(box.top + 1), static_cast<uint16_t>(box.right - 1),
+          static_cast<uint16_t>(box.bottom - 1)};
 }
 
 void drawLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
@@ -76,8 +75,7 @@ void drawSymbolBox(Console& console) {
           BoxStyle::Single);
   console.windows[Windows::Legend] = inside(kSymbolBox);
   clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
-  drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single,
-                   Colour::WhiteOnBlack);
+  drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
   for (std::size_t i = 0; i < kSymbols.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
     printText(console, kSymbols[i].action, 1, row, Windows::Legend, Colour::WhiteOnBlack);
@@ -119,6 +117,8 @@ void drawFileScreen(Console& console, int listWindow) {
   drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
   drawLegend(console, kFileLegend);
   drawSymbolBox(console);
+  // The frame's longer prompt would show at both ends of this one.
+  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
   writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileOnEntry);
 }
 
@@ -135,8 +135,8 @@ void drawListing(Console& console, const FileList& list, int selection, int list
   drawPath(console, list.path, listWindow);
   for (int k = 0; k < list.count(); ++k) {
     const uint8_t attribute = k == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
-    printText(console, entryLabel(list.entries[k]), 1 + CellWidth * (k % GridColumns), 1 + k / GridColumns,
-              listWindow, attribute);
+    printText(console, entryLabel(list.entries[k]), 1 + CellWidth * (k % GridColumns), 1 + k / GridColumns, listWindow,
+              attribute);
   }
 }
 

@@ -59,7 +59,8 @@ TEST(FieldEditor, KeysOnOneRow) {
       {"delete under the cursor", "abc", 8, r + del, "ac", 1},
       {"backspace before the cursor", "abc", 8, r + r + bs, "ac", 1},
       {"left at the start, right at the end", "ab", 8, l + r + r + r + "c", "abc", 3},
-      {"control characters and other keys ignored", "", 8, Key::ctrl('a') + Key::Tab + Key::Home + "\x0a" + "z", "z", 1},
+      {"control characters and other keys ignored", "", 8, Key::ctrl('a') + Key::Tab + Key::Home + "\x0a" + "z", "z",
+       1},
       {"accented letters, digits and punctuation", "", 8, cp437("é") + "1.-", cp437("é") + "1.-", 4},
       {"a longer text than the field", "abcdefghij", 8, "x" + del + "xy", "xbcdefghij", 1},
   };

@@ -1,10 +1,11 @@
+#include "ui/Help.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frame/Frame.h"
 #include "support/ScriptedProgram.h"
-#include "ui/Help.h"
 #include "ui/Screen.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "ui/Menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frame/Frame.h"
 #include "support/ScriptedProgram.h"
-#include "ui/Menu.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -28,8 +29,10 @@ struct MenuRun {
     int bar = -1;
     for (int i = 0; i < 3; ++i) {
       const uint8_t a = p.attribute(3, kEntryRows[i]);
-      if (a == 0x0F) bar = i;
-      else if (a != 0x70) return -2;
+      if (a == 0x0F)
+        bar = i;
+      else if (a != 0x70)
+        return -2;
     }
     return bar;
   }
@@ -54,8 +57,13 @@ TEST(Menu, ArrowsSpaceAndBackspaceMoveTheBarAndWrapAtBothEnds) {
     int expected;
   };
   const Case cases[] = {
-      {2, Key::Down, 0},      {0, Key::Up, 2},       {0, " ", 1},          {2, " ", 0},
-      {0, Key::Backspace, 2}, {1, Key::Backspace, 0}, {0, Key::Down + Key::Down, 2},
+      {2, Key::Down, 0},
+      {0, Key::Up, 2},
+      {0, " ", 1},
+      {2, " ", 0},
+      {0, Key::Backspace, 2},
+      {1, Key::Backspace, 0},
+      {0, Key::Down + Key::Down, 2},
       {1, "x" + Key::Left, 1},  // other keys only redraw
   };
   for (const Case& c : cases) {
