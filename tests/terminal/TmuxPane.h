@@ -1,0 +1,243 @@
+#pragma once
+// A tmux server of its own (private socket, no configuration file) with one pane that
+// runs a shell command: the test sends real terminal bytes to the pane and reads its
+// screen back with the colours of every cell.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tmux_test {
+
+inline std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct CommandResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+inline std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// Runs a shell command with its output and error streams caught in files.
+inline CommandResult runCommand(const std::string& command) {
+  static std::atomic<int> counter{0};
+  const std::string base = "/tmp/varilexe-cmd-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  const int raw = std::system((command + " >" + base + ".out 2>" + base + ".err").c_str());
+  CommandResult result;
+  if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) result.status = 128 + WTERMSIG(raw);
+  result.out = readWholeFile(base + ".out");
+  result.err = readWholeFile(base + ".err");
+  std::filesystem::remove(base + ".out");
+  std::filesystem::remove(base + ".err");
+  return result;
+}
+
+inline bool haveTmux() { return runCommand("command -v tmux").status == 0; }
+
+// Waits until the condition holds, looking every 25 ms. false after the time limit.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
+// One cell of the pane as tmux holds it. Colours are terminal colour numbers, -1 for
+// the terminal's default.
+struct Cell {
+  std::u32string text;
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+};
+
+inline std::string utf8Of(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The pane's screen, parsed from `capture-pane -e -p -N`.
+class PaneScreen {
+ public:
+  explicit PaneScreen(const std::string& capture) { parse(capture); }
+
+  // count characters from (column, row), both 1-based, as UTF-8.
+  std::string text(int column, int row, int count) const {
+    std::u32string out;
+    for (int i = 0; i < count; ++i) {
+      const Cell* c = cell(column + i, row);
+      out += c ? (c->text.empty() ? U" " : c->text) : U" ";
+    }
+    return utf8Of(out);
+  }
+  std::string row(int row) const { return text(1, row, rowWidth(row)); }
+  const Cell* cell(int column, int row) const {
+    if (row < 1 || row > static_cast<int>(rows_.size())) return nullptr;
+    const auto& cells = rows_[row - 1];
+    if (column < 1 || column > static_cast<int>(cells.size())) return nullptr;
+    return &cells[column - 1];
+  }
+  bool contains(const std::string& utf8) const {
+    for (int r = 1; r <= static_cast<int>(rows_.size()); ++r)
+      if (row(r).find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  std::string dump() const {
+    std::string out;
+    for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) out += row(r) + "\n";
+    return out;
+  }
+
+ private:
+  int rowWidth(int row) const { return static_cast<int>(rows_[row - 1].size()); }
+
+  void parse(const std::string& capture) {
+    Cell style;
+    rows_.emplace_back();
+    for (std::size_t i = 0; i < capture.size();) {
+      const auto byte = static_cast<unsigned char>(capture[i]);
+      if (byte == '\n') {
+        rows_.emplace_back();
+        ++i;
+      } else if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+        const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+        if (end == std::string::npos) break;
+        if (capture[end] == 'm') applySgr(capture.substr(i + 2, end - i - 2), style);
+        i = end + 1;
+      } else {
+        char32_t c = byte;
+        int length = 1;
+        if (byte >= 0xF0) length = 4, c = byte & 0x07;
+        else if (byte >= 0xE0) length = 3, c = byte & 0x0F;
+        else if (byte >= 0xC0) length = 2, c = byte & 0x1F;
+        for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
+        Cell cell = style;
+        cell.text = std::u32string(1, c);
+        rows_.back().push_back(cell);
+        i += length;
+      }
+    }
+    if (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
+  }
+
+  static void applySgr(const std::string& parameters, Cell& style) {
+    std::vector<int> codes;
+    std::stringstream stream(parameters);
+    std::string field;
+    while (std::getline(stream, field, ';')) codes.push_back(field.empty() ? 0 : std::atoi(field.c_str()));
+    if (codes.empty()) codes.push_back(0);
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+      const int code = codes[k];
+      if (code == 0) style = Cell();
+      else if (code == 1) style.bold = true;
+      else if (code == 22) style.bold = false;
+      else if (code >= 30 && code <= 37) style.foreground = code - 30;
+      else if (code == 39) style.foreground = -1;
+      else if (code >= 40 && code <= 47) style.background = code - 40;
+      else if (code == 49) style.background = -1;
+      else if (code >= 90 && code <= 97) style.foreground = code - 90 + 8;
+      else if (code >= 100 && code <= 107) style.background = code - 100 + 8;
+      else if ((code == 38 || code == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+        (code == 38 ? style.foreground : style.background) = codes[k + 2];
+        k += 2;
+      }
+    }
+  }
+
+  std::vector<std::vector<Cell>> rows_;
+};
+
+class TmuxPane {
+ public:
+  // Starts `command` through sh in a detached session of width x height cells.
+  TmuxPane(const std::string& command, int width = 80, int height = 25) {
+    static std::atomic<int> counter{0};
+    socket_ = "varilexe-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+         " -s test " + shellQuote(command));
+    // No status line, and no delay of tmux's own on Escape.
+    tmux("set -g status off");
+    tmux("set -g escape-time 0");
+  }
+  ~TmuxPane() { tmux("kill-server"); }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  // tmux key names (send-keys), for example "x" or "Escape".
+  void sendKeys(const std::string& keys) { tmux("send-keys -t test " + keys); }
+  // Exact bytes, as the terminal would send them for a key.
+  void sendBytes(const std::string& bytes) {
+    std::string hex;
+    char buffer[4];
+    for (unsigned char c : bytes) {
+      std::snprintf(buffer, sizeof buffer, "%02x", c);
+      hex += std::string(" ") + buffer;
+    }
+    tmux("send-keys -t test -H" + hex);
+  }
+  PaneScreen screen() { return PaneScreen(tmux("capture-pane -e -p -N -t test")); }
+  // A tmux format about the pane, for example "#{alternate_on}".
+  std::string format(const std::string& text) {
+    std::string value = tmux("display-message -p -t test " + shellQuote(text));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  void resize(int width, int height) {
+    tmux("resize-window -t test -x " + std::to_string(width) + " -y " + std::to_string(height));
+  }
+  void kill() { tmux("kill-server"); }
+
+  // Waits until some row of the screen holds the text.
+  bool waitForText(const std::string& utf8, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return eventually([&] { return screen().contains(utf8); }, limit);
+  }
+
+ private:
+  std::string tmux(const std::string& arguments) {
+    return runCommand("tmux -L " + socket_ + " " + arguments).out;
+  }
+
+  std::string socket_;
+};
+
+}  // namespace tmux_test

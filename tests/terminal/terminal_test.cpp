@@ -1,0 +1,308 @@
+// The real program on a real pseudo-terminal: it runs in tmux, from a shell, and the
+// tests send what terminals send for keys and read the screen and the colours back.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/ScriptedProgram.h"
+#include "terminal/TmuxPane.h"
+
+namespace {
+
+using namespace tmux_test;
+using namespace std::chrono_literals;
+
+const std::string kTitle = "║ VARILEXE";
+const std::string kSelectionTitle = "║ SELECTION DE LA BASE DE MOTS";
+const std::string kLanguage = "║ ANGLAIS ║";
+const std::string kChooseBase = "Choisissez la base de mots sur laquelle vous souhaitez travailler";
+const std::string kQuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
+const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
+
+std::string programPath() {
+  const char* build = std::getenv("VARILEXE_BUILD_DIR");
+  return build ? std::string(build) + "/varilexe" : std::string();
+}
+
+// Colours as a 16-colour terminal numbers them (ANSI order: red is 1, blue is 4).
+struct Colours {
+  int foreground;
+  int background;
+  bool bold = false;
+};
+
+void expectColours(const PaneScreen& screen, int column, int row, Colours expected) {
+  const Cell* cell = screen.cell(column, row);
+  ASSERT_NE(cell, nullptr) << "no cell at " << column << "," << row << "\n" << screen.dump();
+  EXPECT_EQ(cell->foreground, expected.foreground) << "foreground at " << column << "," << row;
+  EXPECT_EQ(cell->background, expected.background) << "background at " << column << "," << row;
+  EXPECT_EQ(cell->bold, expected.bold) << "bold at " << column << "," << row;
+}
+
+std::set<std::string> wordsOf(const std::string& text) {
+  std::set<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\n' || c == ';' || c == '\t') {
+      if (!word.empty()) words.insert(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+TEST(CommandLine, HelpAndVersionPrintAShortText) {
+  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
+  const CommandResult help = runCommand(shellQuote(programPath()) + " --help </dev/null");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage : varilexe"), std::string::npos) << help.out;
+  const CommandResult version = runCommand(shellQuote(programPath()) + " --version </dev/null");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("varilexe ", 0), 0u) << version.out;
+}
+
+TEST(CommandLine, OtherArgumentsAreRefusedWithAUsageMessage) {
+  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
+  for (const std::string arguments : {"-x", "LECON.VLX", "--help extra", "--verbose"}) {
+    const CommandResult result = runCommand(shellQuote(programPath()) + " " + arguments + " </dev/null");
+    EXPECT_EQ(result.status, 2) << arguments;
+    EXPECT_EQ(result.out, "") << arguments;
+    EXPECT_NE(result.err.find("Usage : varilexe"), std::string::npos) << arguments << ": " << result.err;
+  }
+}
+
+TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
+  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
+  const CommandResult result = runCommand("echo x | " + shellQuote(programPath()));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("terminal"), std::string::npos) << result.err;
+}
+
+class OnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // A shell in the pane notes the terminal modes, runs the program (which writes its
+  // process id first), then notes its exit status and the modes it left.
+  std::string shellScript(const std::string& environment = "") const {
+    const std::string directory = shellQuote(work.string());
+    return "cd " + directory + " && ulimit -c 0; stty -g > modes-before; " +
+           "sh -c 'echo $$ > pid; exec env LANG=C.UTF-8 " + environment + " " + shellQuote(programPath()) + "'; " +
+           "echo $? > status.tmp; stty -g > modes-after; stty -a > modes-words; mv status.tmp status; " +
+           "exec sleep 3600";
+  }
+
+  void writeLogo() const {
+    std::string image;
+    for (int i = 0; i < 2000; ++i) image += std::string{' ', '\x17'};  // grey on blue
+    auto put = [&](int column, int row, char character, char attribute) {
+      const int offset = ((row - 1) * 80 + (column - 1)) * 2;
+      image[offset] = character;
+      image[offset + 1] = attribute;
+    };
+    const std::string title = "LOGO D'ESSAI";
+    for (std::size_t i = 0; i < title.size(); ++i) put(1 + static_cast<int>(i), 1, title[i], '\x1e');
+    put(1, 3, '\x01', '\x4c');                  // a control code shows as its glyph
+    put(2, 3, '\0', '\x4c');                    // code 0 as a blank
+    put(3, 3, static_cast<char>(0xC9), '\x4c');  // box drawing
+    put(4, 3, '\x1b', '\x4c');                  // never an Escape sent to the terminal
+    put(5, 3, '\x07', '\x4c');                  // nor a bell: it is a bullet
+    put(80, 25, 'Z', '\x2a');                   // the bottom-right cell
+    dir.write((work / "varilogo").lexically_relative(dir.path()).string(), image);
+  }
+
+  std::string file(const std::string& name) const { return readWholeFile(work / name); }
+  bool fileExists(const std::string& name) const { return std::filesystem::exists(work / name); }
+
+  pid_t programPid() const {
+    EXPECT_TRUE(eventually([&] { return !file("pid").empty(); })) << "the program did not start";
+    return static_cast<pid_t>(std::atoi(file("pid").c_str()));
+  }
+
+  // The program's exit status, once the shell has noted it.
+  int exitStatus() const {
+    if (!eventually([&] { return fileExists("status"); })) return -1;
+    return std::atoi(file("status").c_str());
+  }
+
+  void expectTerminalGivenBack(TmuxPane& pane) const {
+    EXPECT_EQ(file("modes-after"), file("modes-before"));
+    const auto words = wordsOf(file("modes-words"));
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost"})
+      EXPECT_TRUE(words.count(mode)) << mode << " not set again:\n" << file("modes-words");
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "still in the alternate screen";
+    EXPECT_EQ(pane.format("#{cursor_flag}"), "1") << "cursor still hidden";
+  }
+
+  void reachSelectionScreen(TmuxPane& pane) const {
+    ASSERT_TRUE(eventually([&] { return !file("pid").empty(); }));
+    std::this_thread::sleep_for(100ms);
+    pane.sendKeys("x");
+    ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  }
+
+  void reachQuitQuestion(TmuxPane& pane) const {
+    reachSelectionScreen(pane);
+    pane.sendBytes("\x1b");
+    ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+  }
+
+  TemporaryDirectory dir;
+  std::filesystem::path work = dir.path();  // where the program starts
+};
+
+TEST_F(OnTerminal, LogoIsShownInPcColoursThenTheSelectionScreen) {
+  writeLogo();
+  TmuxPane pane(shellScript());
+  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  PaneScreen logo = pane.screen();
+  EXPECT_EQ(logo.text(1, 3, 5), "☺ ╔←•");
+  EXPECT_EQ(logo.text(80, 25, 1), "Z");
+  expectColours(logo, 1, 1, {11, 4});   // 0x1E: yellow on blue
+  expectColours(logo, 1, 3, {9, 1});    // 0x4C: bright red on red
+  expectColours(logo, 40, 12, {7, 4});  // 0x17
+  expectColours(logo, 80, 25, {10, 2});
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");  // own screen, cursor hidden
+
+  pane.sendKeys("x");
+  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  PaneScreen screen = pane.screen();
+  EXPECT_EQ(screen.text(1, 1, 10), kTitle);
+  EXPECT_EQ(screen.text(26, 1, 30), kSelectionTitle);
+  EXPECT_EQ(screen.text(70, 1, 11), kLanguage);
+  EXPECT_EQ(screen.text(1, 25, 14), "║nouveau     ║");
+  EXPECT_EQ(screen.text(15, 25, 65), kChooseBase);
+  expectColours(screen, 1, 1, {0, 7});     // 0x70: black on light grey
+  expectColours(screen, 60, 1, {0, 7});
+  expectColours(screen, 80, 25, {0, 7});
+  expectColours(screen, 2, 24, {15, 0});   // 0x0F: bright white on black
+}
+
+TEST_F(OnTerminal, QuitWithOGivesTheTerminalBack) {
+  TmuxPane pane(shellScript());
+  reachQuitQuestion(pane);
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  pane.sendKeys("O");
+  EXPECT_EQ(exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
+
+TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 139}, {SIGABRT, 134}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("signal " + std::to_string(c.signal));
+    work = dir.path() / std::to_string(c.signal);
+    std::filesystem::create_directories(work);
+    TmuxPane pane(shellScript());
+    reachSelectionScreen(pane);
+    ASSERT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");
+    ::kill(programPid(), c.signal);
+    EXPECT_EQ(exitStatus(), c.status);
+    expectTerminalGivenBack(pane);
+  }
+}
+
+// What xterm-like terminals send: none of it may count as Escape or as typed letters
+// (a leaked "O" of ESC O P would answer the question with yes).
+TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
+  TmuxPane pane(shellScript("TERM=xterm-256color"));
+  reachQuitQuestion(pane);
+  for (const std::string sequence :
+       {"\x1bOP", "\x1bOA", "\x1b[A", "\x1b[1;5D", "\x1b[1;5C", "\x1b[15;2~", "\x1b[1;3P", "\x1bo", "\x1bn",
+        "\x1b[3~", "\x1b[Z", "\x1b[200~", "\x1bOn"}) {
+    pane.sendBytes(sequence);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
+  EXPECT_FALSE(fileExists("status")) << "the program ended";
+  pane.sendBytes("\x1b");  // a lone Escape answers the question
+  EXPECT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  pane.sendBytes("\x1b");
+  ASSERT_TRUE(pane.waitForText(kQuitQuestion));
+  pane.sendKeys("o");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(OnTerminal, LinuxConsoleKeySequencesArriveAsKeys) {
+  writeLogo();
+  TmuxPane pane(shellScript("TERM=linux"));
+  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  // Eight colours: a bright foreground is its dark colour in bold.
+  expectColours(pane.screen(), 1, 1, {3, 4, true});
+  expectColours(pane.screen(), 80, 25, {2, 2, true});
+  pane.sendBytes("\x1b[[A");  // F1 leaves the logo like any key
+  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  expectColours(pane.screen(), 1, 1, {0, 7, false});
+  pane.sendBytes("\x1b");
+  ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+  for (const std::string sequence : {"\x1b[[A", "\x1b[[E", "\x1b[1~", "\x1b[4~", "\x1b[23~", "\x1b\t", "\x1b[D"})
+    pane.sendBytes(sequence);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
+  pane.sendKeys("n");
+  EXPECT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  EXPECT_FALSE(fileExists("status"));
+}
+
+TEST_F(OnTerminal, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  writeLogo();
+  TmuxPane pane(shellScript(), 60, 20);
+  ASSERT_TRUE(pane.waitForText(kTooSmall)) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains("LOGO D'ESSAI"));
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains(kTooSmall));
+  expectColours(pane.screen(), 80, 25, {10, 2});
+
+  pane.sendKeys("x");
+  ASSERT_TRUE(pane.waitForText(kChooseBase));
+  pane.resize(79, 25);
+  ASSERT_TRUE(pane.waitForText(kTooSmall)) << pane.screen().dump();
+  // Larger than needed: the screen sits in the top-left corner, the rest stays blank.
+  pane.resize(100, 30);
+  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  PaneScreen screen = pane.screen();
+  EXPECT_EQ(screen.text(1, 1, 10), kTitle);
+  EXPECT_EQ(screen.text(15, 25, 65), kChooseBase);
+  EXPECT_EQ(screen.text(81, 1, 20), std::string(20, ' '));
+  EXPECT_EQ(screen.text(1, 26, 20), std::string(20, ' '));
+  EXPECT_FALSE(screen.contains(kTooSmall));
+}
+
+long processorTicks(pid_t pid) {
+  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  std::stringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int index = 3; fields >> field; ++index)
+    if (index == 14 || index == 15) ticks += std::atol(field.c_str());  // utime, stime
+  return ticks;
+}
+
+bool processEnded(pid_t pid) {
+  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  return stat.empty() || stat.find(") Z") != std::string::npos;
+}
+
+TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
+  TmuxPane pane(shellScript());
+  reachSelectionScreen(pane);
+  const pid_t pid = programPid();
+  const long before = processorTicks(pid);
+  std::this_thread::sleep_for(1s);
+  EXPECT_LE(processorTicks(pid) - before, 2) << "the key wait uses the processor";
+  pane.kill();
+  EXPECT_TRUE(eventually([&] { return processEnded(pid); }, 5s)) << "the program outlived its terminal";
+}
+
+}  // namespace
