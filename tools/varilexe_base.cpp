@@ -1,13 +1,16 @@
 // varilexe-base: compiles the text form of a word base into a .VLX file, lists a .VLX
 // file back as text and checks one, for the teachers who write the bases.
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "SampleSentences.h"
 #include "ToolFiles.h"
 #include "platform/CodePage437.h"
 #include "wordbase/WordBaseCheck.h"
@@ -31,7 +34,8 @@ constexpr const char* kUsage =
     "  varilexe-base check BASE.VLX [--allow-empty]\n"
     "      vérifie la base et compte ses groupes par catégorie\n"
     "  varilexe-base sample BASE.VLX [--count N] [--seed S]\n"
-    "      montre des phrases que le programme pourrait produire avec la base\n"
+    "      écrit N phrases (10 par défaut) faites comme le programme les fait avec la base ;\n"
+    "      le même nombre S redonne les mêmes phrases\n"
     "\n"
     "--allow-empty accepte une base dont une catégorie est vide (le programme la refusera).\n"
     "Code de sortie : 0 sans erreur, 1 en cas d'erreur, 2 si la commande est mal écrite.\n";
@@ -185,9 +189,45 @@ int check(const std::vector<std::string>& words) {
   return hasErrors(diagnostics) ? ExitErrors : ExitOk;
 }
 
-int sample(const std::vector<std::string>&) {
-  std::cerr << "varilexe-base sample : pas encore disponible dans cette version\n";
-  return ExitErrors;
+bool readNumber(const std::string& text, long long low, long long high, long long& value) {
+  if (text.empty() || text.size() > 12 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+  value = std::stoll(text);
+  return value >= low && value <= high;
+}
+
+int sample(const std::vector<std::string>& words) {
+  std::vector<std::string> files;
+  long long count = 10;
+  long long seed = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFF;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const bool isCount = words[i] == "--count";
+    if (isCount || words[i] == "--seed") {
+      const bool valid = i + 1 < words.size() && (isCount ? readNumber(words[i + 1], 1, 1000, count)
+                                                          : readNumber(words[i + 1], 0, 0xFFFFFFFF, seed));
+      if (!valid)
+        return usageError(isCount ? "sample : --count attend un nombre de 1 à 1000"
+                                  : "sample : --seed attend un nombre positif");
+      ++i;
+    } else if (words[i].starts_with("-") && words[i].size() > 1) {
+      return usageError("sample : option inconnue " + words[i]);
+    } else {
+      files.push_back(words[i]);
+    }
+  }
+  if (files.size() != 1) return usageError("sample : il faut 1 fichier");
+  std::string problem;
+  const auto bytes = readWholeFile(files[0], MaxInputBytes, problem);
+  if (!bytes) {
+    std::cerr << files[0] << " : erreur : " << problem << "\n";
+    return ExitErrors;
+  }
+  const auto sentences = sampleSentences(*bytes, static_cast<int>(count), static_cast<uint32_t>(seed));
+  if (!sentences) {
+    std::cerr << files[0] << " : erreur : base incomplète, le programme n'en produira pas de texte (voir check)\n";
+    return ExitErrors;
+  }
+  for (const auto& sentence : *sentences) std::cout << sentence << "\n";
+  return ExitOk;
 }
 
 }  // namespace

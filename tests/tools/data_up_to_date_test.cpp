@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 std::set<std::string> filesIn(const fs::path& directory) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && !name.starts_with(".")) names.insert(name);
   }
   return names;
 }

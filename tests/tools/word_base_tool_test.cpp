@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,50 @@ TEST_F(WordBaseTool, ListsARecordOutsideTheTableAsAComment) {
                                "jamais produit : lost\nthe girl\n"),
             std::string::npos)
       << listed.output;
+}
+
+// With one group in each category every sentence the generator can make is known; the
+// verb agrees with its subject and a two-object verb gets both objects.
+TEST_F(WordBaseTool, SampleShowsTheGeneratorsSentencesOnePerLine) {
+  writeBytes(file("one.txt"), sourceWith(0, ""));
+  ASSERT_EQ(base({"compile", "one.txt", "ONE.VLX"}).status, 0);
+  const std::set<std::string> possible = {
+      "The boy is happy",
+      "The girls are happy",
+      "The boy is happy at school",
+      "The girls are happy at school",
+      "The boy gives a cake to a cake",
+      "The girls see a cake",
+      "The girls see a cake at school",
+      "At school the boy gives a cake to a cake",
+      "At school the girls see a cake",
+      "The boy sleeps",
+      "The girls sleep",
+      "The boy sleeps at school",
+      "The girls sleep at school",
+      "At school the boy sleeps",
+      "At school the girls sleep",
+      "What a life !",
+  };
+  const auto first = base({"sample", "ONE.VLX", "--count", "60", "--seed", "5"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  std::istringstream lines(first.output);
+  std::set<std::string> seen;
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(possible.count(line)) << "not a sentence of this base: \"" << line << "\"";
+    seen.insert(line);
+  }
+  EXPECT_EQ(count, 60);
+  EXPECT_GT(seen.size(), 8u);  // sixty draws reach most of the sixteen sentences
+  EXPECT_EQ(base({"sample", "--seed", "5", "ONE.VLX", "--count", "60"}).output, first.output);
+
+  writeBytes(file("part.txt"), sourceWith(16, "# none"));
+  ASSERT_EQ(base({"compile", "--allow-empty", "part.txt", "PART.VLX"}).status, 0);
+  const auto refused = base({"sample", "PART.VLX"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("base incomplète"), std::string::npos) << refused.output;
+  EXPECT_EQ(base({"sample", "ONE.VLX", "--count", "0"}).status, 2);
 }
 
 TEST_F(WordBaseTool, TellsUsageErrorsFromFileErrors) {
