@@ -340,8 +340,12 @@ struct DosFileSystem::State {
     const std::string host = joinHost(directory, entry.hostName);
     if (injectedFault(host)) return DosError::Failed;
     if (DosError error = checkInsideRoot(*current, host, DosError::FileNotFound); error != DosError::None) return error;
-    // Non-blocking, so that a named pipe cannot hold the program; only plain files
-    // are kept open.
+    // Only plain files are opened: opening a socket fails as a missing device would,
+    // and a device or a pipe is no word base. Non-blocking, so that a pipe put in the
+    // file's place meanwhile cannot hold the program.
+    struct stat before {};
+    if (stat(host.c_str(), &before) != 0) return fail(errno, openErrorOf(errno));
+    if (!S_ISREG(before.st_mode)) return DosError::AccessDenied;
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail(errno, openErrorOf(errno));
     struct stat info {};

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -266,6 +268,13 @@ TEST_F(DosFileSystemTest, OpensOnlyPlainFilesOfTheCurrentDirectory) {
   c.write("top.vlx", "top");
   makeDirectory("base.vlx");
   mkfifo((c.path() / "pipe.vlx").c_str(), 0644);
+  const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (c.path() / "sock.vlx").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const fs::path outside = d.write("outside.vlx", "outside");
   fs::create_symlink(outside, c.path() / "link.vlx");
   fs::create_symlink(c.path() / "top.vlx", c.path() / "near.vlx");
@@ -288,6 +297,8 @@ TEST_F(DosFileSystemTest, OpensOnlyPlainFilesOfTheCurrentDirectory) {
   // A directory or a pipe named like a base gives no base, and no disk error.
   EXPECT_EQ(contentsOf("BASE.VLX"), "<error 5>");
   EXPECT_EQ(contentsOf("PIPE.VLX"), "<error 5>");
+  EXPECT_EQ(contentsOf("SOCK.VLX"), "<error 5>");
+  close(socketFd);
   EXPECT_EQ(list("*.VLX", DosAttribute::All),
             (std::vector<Listed>{{"BASE.VLX", 0x10}, {"NEAR.VLX", 0x20}, {"TOP.VLX", 0x20}}));
   EXPECT_EQ(criticalErrors, 0);
@@ -396,6 +407,20 @@ TEST_F(DosFileSystemTest, DeviceErrorsInTheMiddleOfAListingOrAReadFail) {
   // Every path failing at once still tells the handler only once per call.
   EXPECT_EQ(files.changeDirectory("\\"), DosError::Failed);
   EXPECT_EQ(criticalErrors, 4);
+}
+
+TEST_F(DosFileSystemTest, AHostReadErrorIsADeviceError) {
+  // Reading a process's memory at address 0 fails with EIO.
+  files.setDriveRoot('D', "/proc/self");
+  files.selectDrive('D');
+  ASSERT_EQ(files.changeDirectory("D:\\"), DosError::None);
+  int handle = -1;
+  ASSERT_EQ(files.openFile("MEM", handle), DosError::None);
+  uint8_t byte;
+  std::size_t got = 0;
+  EXPECT_EQ(files.readFile(handle, &byte, 1, got), DosError::Failed);
+  EXPECT_EQ(criticalErrors, 1);
+  files.closeFile(handle);
 }
 
 TEST_F(DosFileSystemTest, TenThousandFilesListWithDistinctNamesThatOpenThem) {
