@@ -122,9 +122,16 @@ TEST_F(WordBaseTool, RefusesEachBrokenRuleNamingItsLine) {
       {19, "[COMPLEMENTS DOBJET]", "ligne 19 : erreur : catégorie inconnue [COMPLEMENTS DOBJET]"},
       {1, "# no heading", "ligne 2 : erreur : groupe avant le premier titre"},
       {16, "# none", "bad.txt : erreur : la catégorie « VERBES INTRANSITIFS (pluriel) » est vide"},
+      {2,
+       [] {
+         std::string many;
+         for (int i = 0; i < 690; ++i) many += "the boy\n";
+         return many;
+       }(),
+       "bad.txt : erreur : 701 groupes, 700 au plus"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.replacement);
+    SCOPED_TRACE(c.expected);
     writeBytes(file("bad.txt"), sourceWith(c.line, c.replacement));
     const auto result = base({"compile", "bad.txt", "BAD.VLX"});
     EXPECT_EQ(result.status, 1);
