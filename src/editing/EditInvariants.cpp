@@ -49,7 +49,8 @@ std::string cursorFault(const Program& program) {
   int after = -e.curOffset - 1;
   for (int i = e.curSentence; i < text.sentenceCount; ++i) after += text.table[i].size;
   if (e.charsAfter != after) return describe("charsAfter", after, e.charsAfter);
-  if (e.windowCells != EditorLayout::WindowCells) return describe("windowCells", EditorLayout::WindowCells, e.windowCells);
+  if (e.windowCells != EditorLayout::WindowCells)
+    return describe("windowCells", EditorLayout::WindowCells, e.windowCells);
   return {};
 }
 

@@ -86,11 +86,16 @@ void moveWordCommand(Program& program) {
 }
 
 bool arrowDirection(const char* key, Direction& direction) {
-  if (keyIs(key, "XL")) direction = Direction::Left;
-  else if (keyIs(key, "XR")) direction = Direction::Right;
-  else if (keyIs(key, "XU")) direction = Direction::Up;
-  else if (keyIs(key, "XD")) direction = Direction::Down;
-  else return false;
+  if (keyIs(key, "XL"))
+    direction = Direction::Left;
+  else if (keyIs(key, "XR"))
+    direction = Direction::Right;
+  else if (keyIs(key, "XU"))
+    direction = Direction::Up;
+  else if (keyIs(key, "XD"))
+    direction = Direction::Down;
+  else
+    return false;
   return true;
 }
 
@@ -134,6 +139,8 @@ bool handleKey(Program& program, const char* key) {
 }  // namespace
 
 void editText(Program& program) {
+  // The driver enters the editor only with a text; without one there is nothing to edit.
+  if (program.text.sentenceCount == 0) return;
   startEditing(program);
   for (;;) {
     program.edit.cursorPtr = cursorAddress(program);

@@ -45,9 +45,9 @@ class Editor {
  public:
   // prepare runs before the editor starts, e.g. to put marks on the screen.
   explicit Editor(const std::vector<std::string>& sentences, std::vector<int> storageOrder = {},
-                  const std::function<void(ScriptedMachine&)>& prepare = nullptr) {
+                  const std::function<void(ScriptedProgram&)>& prepare = nullptr) {
     layText(p.program->text, sentences, storageOrder);
-    if (prepare) prepare(p.machine);
+    if (prepare) prepare(p);
     p.start([](Program& program) {
       setProductionWindows(program.console);
       editText(program);

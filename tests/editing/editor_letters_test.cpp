@@ -77,13 +77,31 @@ struct EmptyingCase {
 
 TEST(EditorLetters, ASentenceEmptiedByDeleteOrBackspaceGoesUnlessItIsTheOnlyOne) {
   const std::vector<EmptyingCase> cases = {
-      {"Delete in a middle sentence", {"one ", "ab", "three "}, Key::Down + Key::Delete + Key::Delete,
-       {"one ", "three "}, 1, 0, 1, 2},
-      {"Backspace in a middle sentence", {"one ", "ab", "three "}, Key::Down + Key::Right + Key::Right +
-       Key::Backspace + Key::Backspace, {"one ", "three "}, 1, 0, 1, 2},
+      {"Delete in a middle sentence",
+       {"one ", "ab", "three "},
+       Key::Down + Key::Delete + Key::Delete,
+       {"one ", "three "},
+       1,
+       0,
+       1,
+       2},
+      {"Backspace in a middle sentence",
+       {"one ", "ab", "three "},
+       Key::Down + Key::Right + Key::Right + Key::Backspace + Key::Backspace,
+       {"one ", "three "},
+       1,
+       0,
+       1,
+       2},
       {"Delete in the last sentence", {"one ", "ab"}, Key::Down + Key::Delete + Key::Delete, {"one "}, 0, 4, 5, 1},
-      {"Backspace in the last sentence", {"one ", "ab"}, Key::Down + Key::Right + Key::Right + Key::Backspace +
-       Key::Backspace, {"one "}, 0, 4, 5, 1},
+      {"Backspace in the last sentence",
+       {"one ", "ab"},
+       Key::Down + Key::Right + Key::Right + Key::Backspace + Key::Backspace,
+       {"one "},
+       0,
+       4,
+       5,
+       1},
       {"Delete in the only sentence", {"ab"}, Key::Delete + Key::Delete, {""}, 0, 0, 1, 1},
   };
   for (const EmptyingCase& c : cases) {

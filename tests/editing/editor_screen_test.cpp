@@ -13,8 +13,8 @@ TEST(EditorScreen, EntryDrawsTitleLegendPanelAndTextWithTheFirstSentenceHighligh
   Editor e({"the cat sees a dog ", "a bird sings "});
   ScriptedProgram& p = e.p;
   // The last field covers the last two blanks of "║ MODIFICATION" and its 18 blanks.
-  EXPECT_EQ(p.utf8(1, 1, 80), "║ VARILEXE" + blanks(15) + "║ PRODUCTION " + blanks(1) + "║ MODIFICATION" + blanks(16) +
-                                  "║ ANGLAIS ║");
+  EXPECT_EQ(p.utf8(1, 1, 80),
+            "║ VARILEXE" + blanks(15) + "║ PRODUCTION " + blanks(1) + "║ MODIFICATION" + blanks(16) + "║ ANGLAIS ║");
   EXPECT_EQ(p.attribute(40, 1), 0x70);
 
   EXPECT_EQ(p.utf8(44, 3, 1), "┌");  // the legend's frame, one cell outside columns 45 to 79
@@ -24,11 +24,16 @@ TEST(EditorScreen, EntryDrawsTitleLegendPanelAndTextWithTheFirstSentenceHighligh
   EXPECT_EQ(p.utf8(73, 4, 7), "PRESSER");
   EXPECT_EQ(p.attribute(45, 4), 0x03);
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"Quitter les modifications", "ESC"},        {"Déplacer le curseur", "↑ ↓ → ←"},
-      {"Mode insersion/recouvrement", "INS"},      {"Effacer lettre sous curseur", "DEL"},
-      {"Effacer lettre av. curseur", "BACKSP"},    {"Déplacer une Phrase", "CTRL/P"},
-      {"Déplacer un mot", "CTRL/D"},               {"Supprimer une phrase", "CTRL/S"},
-      {"Curseur déb. phrase suiv.", "CTRL/→"},     {"Curseur déb. phrase préce.", "CTRL/←"},
+      {"Quitter les modifications", "ESC"},
+      {"Déplacer le curseur", "↑ ↓ → ←"},
+      {"Mode insersion/recouvrement", "INS"},
+      {"Effacer lettre sous curseur", "DEL"},
+      {"Effacer lettre av. curseur", "BACKSP"},
+      {"Déplacer une Phrase", "CTRL/P"},
+      {"Déplacer un mot", "CTRL/D"},
+      {"Supprimer une phrase", "CTRL/S"},
+      {"Curseur déb. phrase suiv.", "CTRL/→"},
+      {"Curseur déb. phrase préce.", "CTRL/←"},
       {"Curseur fin phrase suiv", "ENTREE"},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -116,10 +121,10 @@ TEST(EditorScreen, YesAtTheLeaveQuestionEndsWithTheMessageLineClearAndTheCursorH
 }
 
 // Rows 23 to 25 are marked before the editor starts; it may write only the message area.
-void markRowsBelowTheWindow(ScriptedMachine& machine) {
+void markRowsBelowTheWindow(ScriptedProgram& p) {
   for (int row = 23; row <= 25; ++row)
     for (int column = 1; column <= 43; ++column) {
-      uint8_t* cell = machine.displayMemory() + ((row - 1) * 80 + column - 1) * 2;
+      uint8_t* cell = p.machine.displayMemory() + ((row - 1) * 80 + column - 1) * 2;
       cell[0] = '#';
       cell[1] = 0x42;
     }

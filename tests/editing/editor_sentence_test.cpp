@@ -78,18 +78,39 @@ TEST(EditorSentences, MovesPlaceTheSentenceBeforeTheChosenOne) {
   const std::vector<MoveCase> cases = {
       {"forward twice", inB + CtrlP + Key::Right + Key::Right + Key::Enter, {A, C, B, D}, 2, 0, 3},
       {"forward once: nothing moves", inB + CtrlP + Key::Right + Key::Enter, {A, B, C, D}, 1, 0, 2},
-      {"to the end", inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Right + Key::Enter, {A, C, D, B}, 3, 0,
+      {"to the end",
+       inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Right + Key::Enter,
+       {A, C, D, B},
+       3,
+       0,
        4},
-      {"from D to the front", Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left +
-       Key::Left + Key::Enter, {D, A, B, C}, 0, 0, 1},
+      {"from D to the front",
+       Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter,
+       {D, A, B, C},
+       0,
+       0,
+       1},
       {"Enter at once keeps the cursor in the middle", inB + CtrlP + Key::Enter, {A, B, C, D}, 1, 42, 3},
       {"Ctrl+arrows work too", inB + CtrlP + Key::CtrlRight + Key::CtrlRight + Key::Enter, {A, C, B, D}, 2, 0, 3},
-      {"mixed: the cursor ends on a neighbour", inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Left +
-       Key::Enter, {A, C, B, D}, 3, 0, 5},
-      {"backward past the front changes nothing more", inB + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter,
-       {B, A, C, D}, 0, 0, 1},
-      {"back then forward", Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left +
-       Key::Left + Key::Right + Key::Enter, {A, D, B, C}, 0, 0, 1},
+      {"mixed: the cursor ends on a neighbour",
+       inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Left + Key::Enter,
+       {A, C, B, D},
+       3,
+       0,
+       5},
+      {"backward past the front changes nothing more",
+       inB + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter,
+       {B, A, C, D},
+       0,
+       0,
+       1},
+      {"back then forward",
+       Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left + Key::Left + Key::Right +
+           Key::Enter,
+       {A, D, B, C},
+       0,
+       0,
+       1},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.what);

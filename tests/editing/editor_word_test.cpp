@@ -29,8 +29,8 @@ TEST(EditorWords, MovesPlaceTheWholeWordBeforeTheChosenWordOrAtTheEnd) {
   const std::vector<WordCase> cases = {
       {"dog before cat, from inside dog", CatSentence,
        repeat(Key::Right, 16) + CtrlD + Key::Left + Key::Left + Key::Left + Key::Enter, "the dog cat sees a ", 4},
-      {"cat to the terminator", CatSentence,
-       repeat(Key::Right, 6) + CtrlD + repeat(Key::Right, 4) + Key::Enter, "the sees a dog cat ", 19},
+      {"cat to the terminator", CatSentence, repeat(Key::Right, 6) + CtrlD + repeat(Key::Right, 4) + Key::Enter,
+       "the sees a dog cat ", 19},
       {"a further Right on the terminator stays", CatSentence,
        repeat(Key::Right, 6) + CtrlD + repeat(Key::Right, 6) + Key::Enter, "the sees a dog cat ", 19},
       {"cat before dog", CatSentence, repeat(Key::Right, 4) + CtrlD + repeat(Key::Right, 3) + Key::Enter,
@@ -45,12 +45,12 @@ TEST(EditorWords, MovesPlaceTheWholeWordBeforeTheChosenWordOrAtTheEnd) {
       {"Ctrl+arrows work too", CatSentence, repeat(Key::Right, 15) + CtrlD + Key::CtrlLeft + Key::Enter,
        "the cat sees dog a ", 13},
       // Without the final blank: the terminator stands in as the last word's blank.
-      {"the last word before cat", "the cat sees a dog", repeat(Key::Right, 15) + CtrlD + repeat(Key::Left, 3) +
-       Key::Enter, "the dog cat sees a", 4},
-      {"the last word to the end stays", "the cat sees a dog", repeat(Key::Right, 15) + CtrlD + Key::Right +
-       Key::Enter, "the cat sees a dog", 17},
-      {"the last word there and back", "the cat sees a dog", repeat(Key::Right, 15) + CtrlD + Key::Right +
-       Key::Left + Key::Enter, "the cat sees a dog", 15},
+      {"the last word before cat", "the cat sees a dog",
+       repeat(Key::Right, 15) + CtrlD + repeat(Key::Left, 3) + Key::Enter, "the dog cat sees a", 4},
+      {"the last word to the end stays", "the cat sees a dog", repeat(Key::Right, 15) + CtrlD + Key::Right + Key::Enter,
+       "the cat sees a dog", 17},
+      {"the last word there and back", "the cat sees a dog",
+       repeat(Key::Right, 15) + CtrlD + Key::Right + Key::Left + Key::Enter, "the cat sees a dog", 15},
       // The blank that followed the moved word goes with it to the end.
       {"cat to the end", "the cat sees a dog", repeat(Key::Right, 4) + CtrlD + repeat(Key::Right, 4) + Key::Enter,
        "the sees a dog cat", 18},
