@@ -97,9 +97,10 @@ int runOnTerminal(std::string& failure) {
 int main(int argc, char** argv) {
   if (const auto status = answerCommandLine(argc, argv)) return *status;
   if (!TerminalSession::standardStreamsAreTerminals()) {
-    std::fputs("varilexe : ce programme plein écran doit être lancé dans un terminal "
-               "(entrée et sortie standard).\n",
-               stderr);
+    std::fputs(
+        "varilexe : ce programme plein écran doit être lancé dans un terminal "
+        "(entrée et sortie standard).\n",
+        stderr);
     return StatusNoTerminal;
   }
   std::string failure;

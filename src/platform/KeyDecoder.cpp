@@ -66,10 +66,13 @@ std::string translateEscape(std::string_view unit, TerminalFamily family) {
 // One byte below 0x80 that does not start a sequence.
 std::string translateAscii(uint8_t byte) {
   switch (byte) {
-    case 0x7F: return "\x08";  // the Backspace key of most terminals
+    case 0x7F:
+      return "\x08";  // the Backspace key of most terminals
     // Ctrl+Space and Ctrl+2 give NUL, which the PC keyboard delivers as the extended key 3.
-    case 0x00: return std::string{'\0', '\x03'};
-    default: return std::string(1, static_cast<char>(byte));
+    case 0x00:
+      return std::string{'\0', '\x03'};
+    default:
+      return std::string(1, static_cast<char>(byte));
   }
 }
 

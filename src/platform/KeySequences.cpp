@@ -32,10 +32,16 @@ constexpr ScanCodes kScanCodes[] = {
     {0x51, 0x51, 0x76, 0xA1},  // Page Down
     {0x52, 0x52, 0x92, 0xA2},  // Insert
     {0x53, 0x53, 0x93, 0xA3},  // Delete
-    {0x3B, 0x54, 0x5E, 0x68},  // F1 ... F10: the four families of ten codes
-    {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C},
-    {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71},
+    {0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x3C, 0x55, 0x5F, 0x69},  // F2
+    {0x3D, 0x56, 0x60, 0x6A},  // F3
+    {0x3E, 0x57, 0x61, 0x6B},  // F4
+    {0x3F, 0x58, 0x62, 0x6C},  // F5
+    {0x40, 0x59, 0x63, 0x6D},  // F6
+    {0x41, 0x5A, 0x64, 0x6E},  // F7
+    {0x42, 0x5B, 0x65, 0x6F},  // F8
+    {0x43, 0x5C, 0x66, 0x70},  // F9
+    {0x44, 0x5D, 0x67, 0x71},  // F10
     {0x85, 0x87, 0x89, 0x8B},  // F11
     {0x86, 0x88, 0x8A, 0x8C},  // F12
 };
@@ -48,11 +54,16 @@ std::string extendedKey(uint8_t scanCode) {
 std::string consoleBytesOf(PcKey key, unsigned modifiers) {
   const ScanCodes& codes = kScanCodes[static_cast<int>(key)];
   switch (modifiers) {
-    case Modifier::None: return extendedKey(codes.plain);
-    case Modifier::Shift: return extendedKey(codes.shift);
-    case Modifier::Ctrl: return extendedKey(codes.ctrl);
-    case Modifier::Alt: return extendedKey(codes.alt);
-    default: return {};  // Ctrl+Shift and the like: the PC has no code
+    case Modifier::None:
+      return extendedKey(codes.plain);
+    case Modifier::Shift:
+      return extendedKey(codes.shift);
+    case Modifier::Ctrl:
+      return extendedKey(codes.ctrl);
+    case Modifier::Alt:
+      return extendedKey(codes.alt);
+    default:
+      return {};  // Ctrl+Shift and the like: the PC has no code
   }
 }
 
@@ -90,9 +101,8 @@ struct LetterKey {
 
 // Cursor and function keys named by the final letter, in CSI and in SS3 form.
 constexpr LetterKey kLetterKeys[] = {
-    {'A', PcKey::Up},   {'B', PcKey::Down},         {'C', PcKey::Right},        {'D', PcKey::Left},
-    {'H', PcKey::Home}, {'F', PcKey::End},          {'P', functionKey(1)},      {'Q', functionKey(2)},
-    {'R', functionKey(3)}, {'S', functionKey(4)},
+    {'A', PcKey::Up},  {'B', PcKey::Down},    {'C', PcKey::Right},   {'D', PcKey::Left},    {'H', PcKey::Home},
+    {'F', PcKey::End}, {'P', functionKey(1)}, {'Q', functionKey(2)}, {'R', functionKey(3)}, {'S', functionKey(4)},
 };
 
 std::optional<PcKey> letterKey(char final) {
@@ -109,16 +119,33 @@ struct NumberedKey {
 
 // ESC [ number ~: the VT220 editing keys and function keys.
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, PcKey::Home, 0},          {2, PcKey::Insert, 0},        {3, PcKey::Delete, 0},
-    {4, PcKey::End, 0},           {5, PcKey::PageUp, 0},        {6, PcKey::PageDown, 0},
-    {7, PcKey::Home, 0},          {8, PcKey::End, 0},           {11, functionKey(1), 0},
-    {12, functionKey(2), 0},      {13, functionKey(3), 0},      {14, functionKey(4), 0},
-    {15, functionKey(5), 0},      {17, functionKey(6), 0},      {18, functionKey(7), 0},
-    {19, functionKey(8), 0},      {20, functionKey(9), 0},      {21, functionKey(10), 0},
-    {23, functionKey(11), 0},     {24, functionKey(12), 0},     {25, functionKey(3), Modifier::Shift},
-    {26, functionKey(4), Modifier::Shift},  {28, functionKey(5), Modifier::Shift},
-    {29, functionKey(6), Modifier::Shift},  {31, functionKey(7), Modifier::Shift},
-    {32, functionKey(8), Modifier::Shift},  {33, functionKey(9), Modifier::Shift},
+    {1, PcKey::Home, 0},
+    {2, PcKey::Insert, 0},
+    {3, PcKey::Delete, 0},
+    {4, PcKey::End, 0},
+    {5, PcKey::PageUp, 0},
+    {6, PcKey::PageDown, 0},
+    {7, PcKey::Home, 0},
+    {8, PcKey::End, 0},
+    {11, functionKey(1), 0},
+    {12, functionKey(2), 0},
+    {13, functionKey(3), 0},
+    {14, functionKey(4), 0},
+    {15, functionKey(5), 0},
+    {17, functionKey(6), 0},
+    {18, functionKey(7), 0},
+    {19, functionKey(8), 0},
+    {20, functionKey(9), 0},
+    {21, functionKey(10), 0},
+    {23, functionKey(11), 0},
+    {24, functionKey(12), 0},
+    {25, functionKey(3), Modifier::Shift},
+    {26, functionKey(4), Modifier::Shift},
+    {28, functionKey(5), Modifier::Shift},
+    {29, functionKey(6), Modifier::Shift},
+    {31, functionKey(7), Modifier::Shift},
+    {32, functionKey(8), Modifier::Shift},
+    {33, functionKey(9), Modifier::Shift},
     {34, functionKey(10), Modifier::Shift},
 };
 
@@ -140,10 +167,14 @@ std::optional<NumberedKey> numberedKey(int number, TerminalFamily family) {
 // rxvt marks modifiers by the final character instead of a parameter.
 unsigned rxvtModifiersOf(char final) {
   switch (final) {
-    case '^': return Modifier::Ctrl;
-    case '$': return Modifier::Shift;
-    case '@': return Modifier::Ctrl | Modifier::Shift;
-    default: return Modifier::None;
+    case '^':
+      return Modifier::Ctrl;
+    case '$':
+      return Modifier::Shift;
+    case '@':
+      return Modifier::Ctrl | Modifier::Shift;
+    default:
+      return Modifier::None;
   }
 }
 
@@ -152,10 +183,7 @@ std::string numberedKeyBytes(const std::vector<int>& numbers, char final, Termin
   const auto entry = numberedKey(numbers[0], family);
   const auto modifiers = modifiersOf(numbers.size() == 2 ? numbers[1] : 1);
   if (!entry || !modifiers) return {};
-  const unsigned all = entry->modifiers | *modifiers | rxvtModifiersOf(final);
-  // A modifier the terminal added and one the user added do not make a PC code together.
-  if ((entry->modifiers & (*modifiers | rxvtModifiersOf(final))) != 0) return {};
-  return consoleBytesOf(entry->key, all);
+  return consoleBytesOf(entry->key, entry->modifiers | *modifiers | rxvtModifiersOf(final));
 }
 
 // Letter forms carry the modifier last: "1;5D", or alone in the older "5D".
@@ -169,11 +197,16 @@ std::string letterKeyBytes(PcKey key, const std::vector<int>& numbers) {
 // rxvt sends Shift+arrows as ESC [ a..d and Ctrl+arrows as ESC O a..d.
 std::optional<PcKey> rxvtArrow(char final) {
   switch (final) {
-    case 'a': return PcKey::Up;
-    case 'b': return PcKey::Down;
-    case 'c': return PcKey::Right;
-    case 'd': return PcKey::Left;
-    default: return std::nullopt;
+    case 'a':
+      return PcKey::Up;
+    case 'b':
+      return PcKey::Down;
+    case 'c':
+      return PcKey::Right;
+    case 'd':
+      return PcKey::Left;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -183,15 +216,24 @@ constexpr uint8_t ShiftTab = 0x0F;
 std::optional<char> keypadCharacter(char final) {
   if (final >= 'p' && final <= 'y') return static_cast<char>('0' + (final - 'p'));
   switch (final) {
-    case 'M': return '\r';
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    default: return std::nullopt;
+    case 'M':
+      return '\r';
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    default:
+      return std::nullopt;
   }
 }
 
@@ -246,11 +288,16 @@ std::string consoleBytesOfAlt(uint8_t character, TerminalFamily family) {
   if (character >= 'A' && character <= 'Z') return extendedKey(letterScanCode(static_cast<char>(character)));
   if (character >= '1' && character <= '9') return extendedKey(static_cast<uint8_t>(0x78 + (character - '1')));
   switch (character) {
-    case '0': return extendedKey(0x81);
-    case '-': return extendedKey(0x82);
-    case '=': return extendedKey(0x83);
+    case '0':
+      return extendedKey(0x81);
+    case '-':
+      return extendedKey(0x82);
+    case '=':
+      return extendedKey(0x83);
     // The Linux console's terminal description gives ESC Tab as its Shift+Tab.
-    case '\t': return family == TerminalFamily::Linux ? extendedKey(ShiftTab) : std::string();
-    default: return {};
+    case '\t':
+      return family == TerminalFamily::Linux ? extendedKey(ShiftTab) : std::string();
+    default:
+      return {};
   }
 }

@@ -23,8 +23,7 @@ CursorLook cursorLookOf(uint8_t firstLine, uint8_t /*lastLine*/) {
   return CursorLook::Underline;
 }
 
-TerminalCursor::TerminalCursor()
-    : setStyle_(extendedCapability("Ss")), resetStyle_(extendedCapability("Se")) {}
+TerminalCursor::TerminalCursor() : setStyle_(extendedCapability("Ss")), resetStyle_(extendedCapability("Se")) {}
 
 TerminalCursor::~TerminalCursor() {
   if (styled_ && !resetStyle_.empty()) putp(resetStyle_.c_str());

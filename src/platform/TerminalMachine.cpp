@@ -25,9 +25,7 @@ TerminalFamily familyOfThisTerminal() {
 }  // namespace
 
 TerminalMachine::TerminalMachine()
-    : keyboard_(familyOfThisTerminal()),
-      files_([this] { reportCriticalError(); }),
-      printer_(makeSpoolerPrinter()) {
+    : keyboard_(familyOfThisTerminal()), files_([this] { reportCriticalError(); }), printer_(makeSpoolerPrinter()) {
   for (std::size_t i = 0; i < memory_.size(); i += 2) {
     memory_[i] = ' ';
     memory_[i + 1] = BlankAttribute;

@@ -1,9 +1,9 @@
-#include "platform/KeyDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <iomanip>
 #include <sstream>
+
+#include "platform/KeyDecoder.h"
 
 namespace {
 
@@ -44,26 +44,26 @@ TEST(KeyDecoder, OrdinaryAndControlCharacters) {
       {"a", "a"},
       {"Z", "Z"},
       {"~", "~"},
-      {"\r", "\r"},                // Enter
-      {"\n", "\n"},                // Ctrl+J
-      {"\x7f", "\x08"},            // Backspace as most terminals send it
-      {"\x08", "\x08"},            // Backspace as Ctrl+H
+      {"\r", "\r"},      // Enter
+      {"\n", "\n"},      // Ctrl+J
+      {"\x7f", "\x08"},  // Backspace as most terminals send it
+      {"\x08", "\x08"},  // Backspace as Ctrl+H
       {"\t", "\t"},
       {"\x13\x10\x04\x03", "\x13\x10\x04\x03"},  // Ctrl+S, Ctrl+P, Ctrl+D, Ctrl+C reach the program
-      {std::string(1, '\0'), ext(0x03)},       // Ctrl+Space: never a lone NUL in the stream
+      {std::string(1, '\0'), ext(0x03)},         // Ctrl+Space: never a lone NUL in the stream
   });
 }
 
 TEST(KeyDecoder, TypedUtf8BecomesCodePage437AndMissingCharactersAreDropped) {
   expectAll({
-      {"\xc3\xa9", "\x82"},                  // é
-      {"\xc3\xa0\xc3\xa7", "\x85\x87"},      // à ç
-      {"\xc3\x89", "\x90"},                  // É
-      {"\xe2\x82\xac", ""},                  // € is not in code page 437
-      {"x\xe2\x86\x90y", "xy"},              // the glyph ← must not arrive as Escape
-      {"\xe2\x99\xaa", ""},                  // nor ♪ as Enter
-      {"\xa9z", "z"},                        // a stray continuation byte
-      {"\xc3", ""},                          // a character cut off for good
+      {"\xc3\xa9", "\x82"},              // é
+      {"\xc3\xa0\xc3\xa7", "\x85\x87"},  // à ç
+      {"\xc3\x89", "\x90"},              // É
+      {"\xe2\x82\xac", ""},              // € is not in code page 437
+      {"x\xe2\x86\x90y", "xy"},          // the glyph ← must not arrive as Escape
+      {"\xe2\x99\xaa", ""},              // nor ♪ as Enter
+      {"\xa9z", "z"},                    // a stray continuation byte
+      {"\xc3", ""},                      // a character cut off for good
   });
 }
 
@@ -78,58 +78,103 @@ TEST(KeyDecoder, Utf8SplitAcrossReadsIsJoined) {
 
 TEST(KeyDecoder, XtermCursorAndEditingKeys) {
   expectAll({
-      {"\x1b[A", ext(0x48)}, {"\x1b[B", ext(0x50)}, {"\x1b[C", ext(0x4D)}, {"\x1b[D", ext(0x4B)},
-      {"\x1bOA", ext(0x48)}, {"\x1bOD", ext(0x4B)},  // application cursor mode
-      {"\x1b[H", ext(0x47)}, {"\x1b[F", ext(0x4F)}, {"\x1bOH", ext(0x47)}, {"\x1bOF", ext(0x4F)},
-      {"\x1b[2~", ext(0x52)}, {"\x1b[3~", ext(0x53)}, {"\x1b[5~", ext(0x49)}, {"\x1b[6~", ext(0x51)},
+      {"\x1b[A", ext(0x48)},
+      {"\x1b[B", ext(0x50)},
+      {"\x1b[C", ext(0x4D)},
+      {"\x1b[D", ext(0x4B)},
+      {"\x1bOA", ext(0x48)},
+      {"\x1bOD", ext(0x4B)},  // application cursor mode
+      {"\x1b[H", ext(0x47)},
+      {"\x1b[F", ext(0x4F)},
+      {"\x1bOH", ext(0x47)},
+      {"\x1bOF", ext(0x4F)},
+      {"\x1b[2~", ext(0x52)},
+      {"\x1b[3~", ext(0x53)},
+      {"\x1b[5~", ext(0x49)},
+      {"\x1b[6~", ext(0x51)},
       {"\x1b[Z", ext(0x0F)},  // Shift+Tab
   });
 }
 
 TEST(KeyDecoder, XtermModifiedKeys) {
   expectAll({
-      {"\x1b[1;5D", ext(0x73)}, {"\x1b[1;5C", ext(0x74)},  // Ctrl+Left, Ctrl+Right
-      {"\x1b[1;5H", ext(0x77)}, {"\x1b[1;5F", ext(0x75)},  // Ctrl+Home, Ctrl+End
-      {"\x1b[5;5~", ext(0x84)}, {"\x1b[6;5~", ext(0x76)},  // Ctrl+PgUp, Ctrl+PgDn
-      {"\x1b[1;2A", ext(0x48)},                            // Shift leaves an arrow as it is
-      {"\x1b[1;6D", ""},                                   // Ctrl+Shift+Left: no PC code
-      {"\x1bO5D", ext(0x73)},                              // older xterm form
+      {"\x1b[1;5D", ext(0x73)},
+      {"\x1b[1;5C", ext(0x74)},  // Ctrl+Left, Ctrl+Right
+      {"\x1b[1;5H", ext(0x77)},
+      {"\x1b[1;5F", ext(0x75)},  // Ctrl+Home, Ctrl+End
+      {"\x1b[5;5~", ext(0x84)},
+      {"\x1b[6;5~", ext(0x76)},  // Ctrl+PgUp, Ctrl+PgDn
+      {"\x1b[1;2A", ext(0x48)},  // Shift leaves an arrow as it is
+      {"\x1b[1;6D", ""},         // Ctrl+Shift+Left: no PC code
+      {"\x1bO5D", ext(0x73)},    // older xterm form
   });
 }
 
 TEST(KeyDecoder, FunctionKeysAndTheirShiftCtrlAltForms) {
   expectAll({
-      {"\x1bOP", ext(0x3B)},     {"\x1bOQ", ext(0x3C)},     {"\x1bOR", ext(0x3D)},     {"\x1bOS", ext(0x3E)},
-      {"\x1b[15~", ext(0x3F)},   {"\x1b[17~", ext(0x40)},   {"\x1b[21~", ext(0x44)},   // F5, F6, F10
-      {"\x1b[11~", ext(0x3B)},   {"\x1b[14~", ext(0x3E)},   // VT220 forms of F1, F4
-      {"\x1b[1;2P", ext(0x54)},  {"\x1b[21;2~", ext(0x5D)},  // Shift+F1, Shift+F10
-      {"\x1b[1;5P", ext(0x5E)},  {"\x1b[21;5~", ext(0x67)},  // Ctrl+F1, Ctrl+F10
-      {"\x1b[1;3P", ext(0x68)},  {"\x1b[21;3~", ext(0x71)},  // Alt+F1, Alt+F10
-      {"\x1b[23~", ext(0x85)},   {"\x1b[24~", ext(0x86)},    // F11, F12
+      {"\x1bOP", ext(0x3B)},
+      {"\x1bOQ", ext(0x3C)},
+      {"\x1bOR", ext(0x3D)},
+      {"\x1bOS", ext(0x3E)},
+      {"\x1b[15~", ext(0x3F)},
+      {"\x1b[17~", ext(0x40)},
+      {"\x1b[21~", ext(0x44)},  // F5, F6, F10
+      {"\x1b[11~", ext(0x3B)},
+      {"\x1b[14~", ext(0x3E)},  // VT220 forms of F1, F4
+      {"\x1b[1;2P", ext(0x54)},
+      {"\x1b[21;2~", ext(0x5D)},  // Shift+F1, Shift+F10
+      {"\x1b[1;5P", ext(0x5E)},
+      {"\x1b[21;5~", ext(0x67)},  // Ctrl+F1, Ctrl+F10
+      {"\x1b[1;3P", ext(0x68)},
+      {"\x1b[21;3~", ext(0x71)},  // Alt+F1, Alt+F10
+      {"\x1b[23~", ext(0x85)},
+      {"\x1b[24~", ext(0x86)},  // F11, F12
   });
 }
 
 TEST(KeyDecoder, AltLettersDigitsAndMarks) {
   expectAll({
-      {"\x1bq", ext(0x10)}, {"\x1bQ", ext(0x10)}, {"\x1bp", ext(0x19)},  // top letter row
-      {"\x1b" "a", ext(0x1E)}, {"\x1bl", ext(0x26)},                   // middle row
-      {"\x1bz", ext(0x2C)}, {"\x1bm", ext(0x32)},                      // bottom row
-      {"\x1b" "1", ext(0x78)}, {"\x1b" "9", ext(0x80)}, {"\x1b" "0", ext(0x81)},
-      {"\x1b-", ext(0x82)}, {"\x1b=", ext(0x83)},
-      {"\x1b;", ""}, {"\x1b\t", ""}, {"\x1b\xc3\xa9", ""},  // Alt keys the PC gives no code
+      {"\x1bq", ext(0x10)},
+      {"\x1bQ", ext(0x10)},
+      {"\x1bp", ext(0x19)},  // top letter row
+      {"\x1b"
+       "a",
+       ext(0x1E)},
+      {"\x1bl", ext(0x26)},  // middle row
+      {"\x1bz", ext(0x2C)},
+      {"\x1bm", ext(0x32)},  // bottom row
+      {"\x1b"
+       "1",
+       ext(0x78)},
+      {"\x1b"
+       "9",
+       ext(0x80)},
+      {"\x1b"
+       "0",
+       ext(0x81)},
+      {"\x1b-", ext(0x82)},
+      {"\x1b=", ext(0x83)},
+      {"\x1b;", ""},
+      {"\x1b\t", ""},
+      {"\x1b\xc3\xa9", ""},  // Alt keys the PC gives no code
   });
 }
 
 TEST(KeyDecoder, LinuxConsoleSequences) {
   expectAll(
       {
-          {"\x1b[[A", ext(0x3B)}, {"\x1b[[E", ext(0x3F)},  // F1, F5
+          {"\x1b[[A", ext(0x3B)},
+          {"\x1b[[E", ext(0x3F)},  // F1, F5
           {"\x1b[[Z", ""},
-          {"\x1b[1~", ext(0x47)}, {"\x1b[4~", ext(0x4F)},  // Home, End
-          {"\x1b[23~", ext(0x54)}, {"\x1b[24~", ext(0x55)},  // Shift+F1, Shift+F2
-          {"\x1b[25~", ext(0x56)}, {"\x1b[34~", ext(0x5D)},  // Shift+F3, Shift+F10
-          {"\x1b[1;5D", ext(0x73)}, {"\x1b[1;5C", ext(0x74)},  // Ctrl+arrows where the keymap sends them
-          {"\x1b\t", ext(0x0F)},                              // its Shift+Tab
+          {"\x1b[1~", ext(0x47)},
+          {"\x1b[4~", ext(0x4F)},  // Home, End
+          {"\x1b[23~", ext(0x54)},
+          {"\x1b[24~", ext(0x55)},  // Shift+F1, Shift+F2
+          {"\x1b[25~", ext(0x56)},
+          {"\x1b[34~", ext(0x5D)},  // Shift+F3, Shift+F10
+          {"\x1b[1;5D", ext(0x73)},
+          {"\x1b[1;5C", ext(0x74)},  // Ctrl+arrows where the keymap sends them
+          {"\x1b\t", ext(0x0F)},     // its Shift+Tab
           {"\x1b[A", ext(0x48)},
       },
       TerminalFamily::Linux);
@@ -138,13 +183,18 @@ TEST(KeyDecoder, LinuxConsoleSequences) {
 TEST(KeyDecoder, RxvtSequences) {
   expectAll(
       {
-          {"\x1b[7~", ext(0x47)}, {"\x1b[8~", ext(0x4F)},    // Home, End
-          {"\x1bOd", ext(0x73)}, {"\x1bOc", ext(0x74)},      // Ctrl+Left, Ctrl+Right
-          {"\x1b[d", ext(0x4B)},                             // Shift+Left
-          {"\x1b[7^", ext(0x77)}, {"\x1b[8^", ext(0x75)},    // Ctrl+Home, Ctrl+End
-          {"\x1b[5^", ext(0x84)}, {"\x1b[6^", ext(0x76)},    // Ctrl+PgUp, Ctrl+PgDn
-          {"\x1b[11^", ext(0x5E)}, {"\x1b[2$", ext(0x52)},   // Ctrl+F1, Shift+Insert
-          {"\x1b[25^", ""},                                  // Ctrl+Shift+F3
+          {"\x1b[7~", ext(0x47)},
+          {"\x1b[8~", ext(0x4F)},  // Home, End
+          {"\x1bOd", ext(0x73)},
+          {"\x1bOc", ext(0x74)},  // Ctrl+Left, Ctrl+Right
+          {"\x1b[d", ext(0x4B)},  // Shift+Left
+          {"\x1b[7^", ext(0x77)},
+          {"\x1b[8^", ext(0x75)},  // Ctrl+Home, Ctrl+End
+          {"\x1b[5^", ext(0x84)},
+          {"\x1b[6^", ext(0x76)},  // Ctrl+PgUp, Ctrl+PgDn
+          {"\x1b[11^", ext(0x5E)},
+          {"\x1b[2$", ext(0x52)},  // Ctrl+F1, Shift+Insert
+          {"\x1b[25^", ""},        // Ctrl+Shift+F3
       },
       TerminalFamily::Rxvt);
 }
@@ -152,14 +202,14 @@ TEST(KeyDecoder, RxvtSequences) {
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   expectAll({
       {"\x1b[99~x", "x"},
-      {"\x1b[200~", ""},               // bracketed paste marker
-      {"\x1b[27;5;9~", ""},            // modifyOtherKeys
-      {"\x1b[?1;2c", ""},              // a terminal's answer to a query
-      {"\x1b[1;5Eq", "q"},             // keypad 5
-      {"\x1b[1;9D", ""},               // Meta+Left
-      {"\x1bO", ext(0x18)},            // alone: Alt+O after the delay
-      {"\x1b[1;5", ""},                // cut off half-way
-      {"\x1b[1\x1b[A", ext(0x48)},     // cut off by the next key
+      {"\x1b[200~", ""},                             // bracketed paste marker
+      {"\x1b[27;5;9~", ""},                          // modifyOtherKeys
+      {"\x1b[?1;2c", ""},                            // a terminal's answer to a query
+      {"\x1b[1;5Eq", "q"},                           // keypad 5
+      {"\x1b[1;9D", ""},                             // Meta+Left
+      {"\x1bO", ext(0x18)},                          // alone: Alt+O after the delay
+      {"\x1b[1;5", ""},                              // cut off half-way
+      {"\x1b[1\x1b[A", ext(0x48)},                   // cut off by the next key
       {"\x1b[" + std::string(40, '1') + "~a", "a"},  // runaway parameters
   });
 }

@@ -1,7 +1,6 @@
-#include "platform/TerminalDataFiles.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/TerminalDataFiles.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

@@ -17,14 +17,14 @@ struct LookCase {
 TEST(TerminalColours, PcAttributesBecomeTerminalColours) {
   const LookCase cases[] = {
       // 16 colours: bright foregrounds are colours 8 to 15.
-      {0x70, 16, {0, 7, false, false}},   // black on light grey
-      {0x0F, 16, {15, 0, false, false}},  // bright white on black
-      {0x03, 16, {6, 0, false, false}},   // cyan: PC 3 is ANSI 6
-      {0x1F, 16, {15, 4, false, false}},  // on blue: PC 1 is ANSI 4
-      {0x4C, 16, {9, 1, false, false}},   // bright red on red: PC 4 is ANSI 1
-      {0x5F, 16, {15, 5, false, false}},  // magenta stays 5
+      {0x70, 16, {0, 7, false, false}},    // black on light grey
+      {0x0F, 16, {15, 0, false, false}},   // bright white on black
+      {0x03, 16, {6, 0, false, false}},    // cyan: PC 3 is ANSI 6
+      {0x1F, 16, {15, 4, false, false}},   // on blue: PC 1 is ANSI 4
+      {0x4C, 16, {9, 1, false, false}},    // bright red on red: PC 4 is ANSI 1
+      {0x5F, 16, {15, 5, false, false}},   // magenta stays 5
       {0x6E, 256, {11, 3, false, false}},  // yellow on brown: PC 6 is ANSI 3
-      {0xF1, 16, {4, 7, false, false}},   // the blink bit does not brighten the background
+      {0xF1, 16, {4, 7, false, false}},    // the blink bit does not brighten the background
       // 8 colours: bold stands for a bright foreground.
       {0x0F, 8, {7, 0, true, false}},
       {0x1E, 8, {3, 4, true, false}},

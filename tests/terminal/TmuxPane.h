@@ -147,9 +147,12 @@ class PaneScreen {
       } else {
         char32_t c = byte;
         int length = 1;
-        if (byte >= 0xF0) length = 4, c = byte & 0x07;
-        else if (byte >= 0xE0) length = 3, c = byte & 0x0F;
-        else if (byte >= 0xC0) length = 2, c = byte & 0x1F;
+        if (byte >= 0xF0)
+          length = 4, c = byte & 0x07;
+        else if (byte >= 0xE0)
+          length = 3, c = byte & 0x0F;
+        else if (byte >= 0xC0)
+          length = 2, c = byte & 0x1F;
         for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
         Cell cell = style;
         cell.text = std::u32string(1, c);
@@ -168,15 +171,24 @@ class PaneScreen {
     if (codes.empty()) codes.push_back(0);
     for (std::size_t k = 0; k < codes.size(); ++k) {
       const int code = codes[k];
-      if (code == 0) style = Cell();
-      else if (code == 1) style.bold = true;
-      else if (code == 22) style.bold = false;
-      else if (code >= 30 && code <= 37) style.foreground = code - 30;
-      else if (code == 39) style.foreground = -1;
-      else if (code >= 40 && code <= 47) style.background = code - 40;
-      else if (code == 49) style.background = -1;
-      else if (code >= 90 && code <= 97) style.foreground = code - 90 + 8;
-      else if (code >= 100 && code <= 107) style.background = code - 100 + 8;
+      if (code == 0)
+        style = Cell();
+      else if (code == 1)
+        style.bold = true;
+      else if (code == 22)
+        style.bold = false;
+      else if (code >= 30 && code <= 37)
+        style.foreground = code - 30;
+      else if (code == 39)
+        style.foreground = -1;
+      else if (code >= 40 && code <= 47)
+        style.background = code - 40;
+      else if (code == 49)
+        style.background = -1;
+      else if (code >= 90 && code <= 97)
+        style.foreground = code - 90 + 8;
+      else if (code >= 100 && code <= 107)
+        style.background = code - 100 + 8;
       else if ((code == 38 || code == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
         (code == 38 ? style.foreground : style.background) = codes[k + 2];
         k += 2;
@@ -193,8 +205,8 @@ class TmuxPane {
   TmuxPane(const std::string& command, int width = 80, int height = 25) {
     static std::atomic<int> counter{0};
     socket_ = "varilexe-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
-         " -s test " + shellQuote(command));
+    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test " +
+         shellQuote(command));
     // No status line, and no delay of tmux's own on Escape.
     tmux("set -g status off");
     tmux("set -g escape-time 0");
@@ -233,9 +245,7 @@ class TmuxPane {
   }
 
  private:
-  std::string tmux(const std::string& arguments) {
-    return runCommand("tmux -L " + socket_ + " " + arguments).out;
-  }
+  std::string tmux(const std::string& arguments) { return runCommand("tmux -L " + socket_ + " " + arguments).out; }
 
   std::string socket_;
 };

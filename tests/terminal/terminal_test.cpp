@@ -20,10 +20,8 @@ const std::string kChooseBase = "Choisissez la base de mots sur laquelle vous so
 const std::string kQuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
 const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
 
-std::string programPath() {
-  const char* build = std::getenv("VARILEXE_BUILD_DIR");
-  return build ? std::string(build) + "/varilexe" : std::string();
-}
+// The program of this build.
+std::string programPath() { return VARILEXE_PROGRAM; }
 
 // Colours as a 16-colour terminal numbers them (ANSI order: red is 1, blue is 4).
 struct Colours {
@@ -55,7 +53,6 @@ std::set<std::string> wordsOf(const std::string& text) {
 }
 
 TEST(CommandLine, HelpAndVersionPrintAShortText) {
-  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
   const CommandResult help = runCommand(shellQuote(programPath()) + " --help </dev/null");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage : varilexe"), std::string::npos) << help.out;
@@ -65,7 +62,6 @@ TEST(CommandLine, HelpAndVersionPrintAShortText) {
 }
 
 TEST(CommandLine, OtherArgumentsAreRefusedWithAUsageMessage) {
-  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
   for (const std::string arguments : {"-x", "LECON.VLX", "--help extra", "--verbose"}) {
     const CommandResult result = runCommand(shellQuote(programPath()) + " " + arguments + " </dev/null");
     EXPECT_EQ(result.status, 2) << arguments;
@@ -75,7 +71,6 @@ TEST(CommandLine, OtherArgumentsAreRefusedWithAUsageMessage) {
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
-  if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
   const CommandResult result = runCommand("echo x | " + shellQuote(programPath()));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
@@ -85,7 +80,6 @@ TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
 class OnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (programPath().empty()) GTEST_SKIP() << "VARILEXE_BUILD_DIR is not set";
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   }
 
@@ -109,12 +103,12 @@ class OnTerminal : public ::testing::Test {
     };
     const std::string title = "LOGO D'ESSAI";
     for (std::size_t i = 0; i < title.size(); ++i) put(1 + static_cast<int>(i), 1, title[i], '\x1e');
-    put(1, 3, '\x01', '\x4c');                  // a control code shows as its glyph
-    put(2, 3, '\0', '\x4c');                    // code 0 as a blank
+    put(1, 3, '\x01', '\x4c');                   // a control code shows as its glyph
+    put(2, 3, '\0', '\x4c');                     // code 0 as a blank
     put(3, 3, static_cast<char>(0xC9), '\x4c');  // box drawing
-    put(4, 3, '\x1b', '\x4c');                  // never an Escape sent to the terminal
-    put(5, 3, '\x07', '\x4c');                  // nor a bell: it is a bullet
-    put(80, 25, 'Z', '\x2a');                   // the bottom-right cell
+    put(4, 3, '\x1b', '\x4c');                   // never an Escape sent to the terminal
+    put(5, 3, '\x07', '\x4c');                   // nor a bell: it is a bullet
+    put(80, 25, 'Z', '\x2a');                    // the bottom-right cell
     dir.write((work / "varilogo").lexically_relative(dir.path()).string(), image);
   }
 
@@ -179,10 +173,10 @@ TEST_F(OnTerminal, LogoIsShownInPcColoursThenTheSelectionScreen) {
   EXPECT_EQ(screen.text(70, 1, 11), kLanguage);
   EXPECT_EQ(screen.text(1, 25, 14), "║nouveau     ║");
   EXPECT_EQ(screen.text(15, 25, 65), kChooseBase);
-  expectColours(screen, 1, 1, {0, 7});     // 0x70: black on light grey
+  expectColours(screen, 1, 1, {0, 7});  // 0x70: black on light grey
   expectColours(screen, 60, 1, {0, 7});
   expectColours(screen, 80, 25, {0, 7});
-  expectColours(screen, 2, 24, {15, 0});   // 0x0F: bright white on black
+  expectColours(screen, 2, 24, {15, 0});  // 0x0F: bright white on black
 }
 
 TEST_F(OnTerminal, QuitWithOGivesTheTerminalBack) {
@@ -217,9 +211,8 @@ TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
 TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
   TmuxPane pane(shellScript("TERM=xterm-256color"));
   reachQuitQuestion(pane);
-  for (const std::string sequence :
-       {"\x1bOP", "\x1bOA", "\x1b[A", "\x1b[1;5D", "\x1b[1;5C", "\x1b[15;2~", "\x1b[1;3P", "\x1bo", "\x1bn",
-        "\x1b[3~", "\x1b[Z", "\x1b[200~", "\x1bOn"}) {
+  for (const std::string sequence : {"\x1bOP", "\x1bOA", "\x1b[A", "\x1b[1;5D", "\x1b[1;5C", "\x1b[15;2~", "\x1b[1;3P",
+                                     "\x1bo", "\x1bn", "\x1b[3~", "\x1b[Z", "\x1b[200~", "\x1bOn"}) {
     pane.sendBytes(sequence);
   }
   std::this_thread::sleep_for(300ms);
