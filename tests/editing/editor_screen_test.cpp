@@ -170,5 +170,27 @@ TEST(EditorScreen, ATextTallerThanTheWindowIsClippedAndScrolledToKeepTheCursorIn
   }
 }
 
+TEST(EditorScreen, InATallTextTheEndOfTheTextStaysReachableWhenMovingASentence) {
+  std::vector<std::string> sentences;
+  for (int i = 0; i < 11; ++i) sentences.push_back(std::string(1, static_cast<char>('a' + i)) + std::string(39, 'x'));
+  Editor e(sentences, {}, markRowsBelowTheWindow);
+  e.typeInsideCommand(CtrlP);
+  for (int i = 0; i < 11; ++i) e.typeInsideCommand(Key::CtrlRight);
+  // The place below the text stands on the row under the window, as for a text of
+  // exactly 20 rows; the rows below keep their cells.
+  EXPECT_EQ(e.state().editRow, 23);
+  EXPECT_EQ(e.cursorRow(), 21);
+  EXPECT_EQ(e.windowRow(20), blanks(40));
+  EXPECT_EQ(e.windowRow(19), shown("K" + std::string(39, 'x')));
+  for (int row : {23, 24}) expectRowUnwritten(e.p, row);
+  e.type(Key::Enter);
+  EXPECT_EQ(e.sentences().back(), sentences[0]);
+  EXPECT_EQ(e.state().curSentence, 10);
+  EXPECT_EQ(e.cursorRow(), 19);
+  EXPECT_EQ(e.windowRow(19), shown("A" + std::string(39, 'x')));
+  EXPECT_EQ(e.windowAttribute(1, 19), 0x0F);
+  for (int row : {23, 24, 25}) expectRowUnwritten(e.p, row);
+}
+
 }  // namespace
 }  // namespace editor_test
