@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "production/ProductionDriver.h"
@@ -162,6 +163,63 @@ TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewTex
   p.type(Key::Escape);
   p.type(Key::Escape);
   EXPECT_TRUE(p.ended());
+}
+
+TEST(ProductionDriver, TheLastModeAndTheEditorsPassageAreRemembered) {
+  DriverRun run(completeBase());
+  ScriptedProgram& p = run.p;
+  const std::string& printed = p.machine.recordingPrinter().bytes;
+  p.type(Key::Down + Key::Enter);  // sentence by sentence
+  p.type(Key::Escape);             // no sentence: back to the choice
+  EXPECT_EQ(run.heading(), "Choix du mode de production :");
+  EXPECT_EQ(run.highlightedItem(), 1);
+
+  p.type(Key::Enter);
+  p.type("AS");
+  EXPECT_EQ(p.program->text.sentenceCount, 1);
+  p.type(Key::Down + Key::Enter);  // print
+  p.type(Key::Enter);              // the sheet is in place
+  EXPECT_NE(printed.find(" phrase par phrase   "), std::string::npos);
+  EXPECT_NE(printed.find(cp437("Texte non modifié")), std::string::npos);
+  EXPECT_EQ(run.highlightedItem(), 1);
+
+  const std::size_t before = printed.size();
+  p.type(Key::Up + Key::Enter);     // the editor
+  p.type(Key::Escape + "O");        // left without a change
+  EXPECT_EQ(run.highlightedItem(), 0);
+  p.type(Key::Down + Key::Enter + Key::Enter);
+  EXPECT_NE(printed.find(cp437("Texte modifié    "), before), std::string::npos);
+
+  EXPECT_EQ(run.highlightedItem(), 1);
+  p.type(Key::Down + Key::Enter);  // "Ecrire un nouveau texte": the same mode again at once
+  EXPECT_EQ(p.utf8(38, 1, 21), "║ PHRASES PAR PHRASES");
+  p.type("AS");
+  EXPECT_EQ(run.highlightedItem(), 2);
+  const std::size_t second = printed.size();
+  p.type(Key::Up + Key::Enter + Key::Enter);  // printed without the editor: not modified
+  EXPECT_NE(printed.find(cp437("Texte non modifié"), second), std::string::npos);
+
+  p.type(Key::Escape);
+  EXPECT_EQ(run.highlightedItem(), 1);
+}
+
+TEST(ProductionDriver, EachRunSeedsTheGeneratorFromTheClock) {
+  std::set<std::string> subjects;
+  for (uint32_t seconds = 1; seconds <= 8; ++seconds) {
+    std::string seen[2];
+    for (std::string& subject : seen) {
+      ScriptedProgram p;
+      p.driveC.write("LECON.VLX", completeBase());
+      p.program->baseFileName = "LECON.VLX";
+      p.machine.seconds = seconds;
+      p.start([](Program& pr) { runProduction(pr); });
+      p.type(Key::Enter + Key::Enter);  // group mode, "Sujet"
+      subject = p.text(2, 3, 10);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    subjects.insert(seen[0]);
+  }
+  EXPECT_EQ(subjects.size(), 2u);
 }
 
 }  // namespace
