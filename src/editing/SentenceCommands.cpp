@@ -127,8 +127,8 @@ bool moveSentence(Program& program) {
   const bool forward = chooseTargetSentence(program);
   const int target = e.curSentence;
   placeEntryBefore(text, source, target);
-  // After a forward jump the cursor stood on the sentence that now follows the one
-  // in front of the target; it goes up onto that one.
+  // After a forward jump the cursor goes up onto the sentence now in front of the
+  // target, which is the moved one after a net forward move.
   if (forward) {
     e.curSentence = target - 1;
     e.curOffset = 0;
