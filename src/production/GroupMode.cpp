@@ -40,8 +40,15 @@ const char* const kStopQuestion = "Voulez-vous réellement arrêter votre texte?
 
 // The category field's entries, in the order of the field; the uncut sentences come last
 // so that the field can leave them out.
-enum CategoryEntry : uint8_t { SubjectEntry, AttributiveEntry, TransitiveEntry, IntransitiveEntry, ComplementEntry,
-                               AttributeEntry, UncutEntry };
+enum CategoryEntry : uint8_t {
+  SubjectEntry,
+  AttributiveEntry,
+  TransitiveEntry,
+  IntransitiveEntry,
+  ComplementEntry,
+  AttributeEntry,
+  UncutEntry
+};
 const char* const kCategoryEntries[] = {"Sujet",      "Verbe attributif", "Verbe transitif",    "Verbe intransitif",
                                         "Complément", "Attribut",         "Phrase non découpée"};
 constexpr int CategoryEntryCount = 7;

@@ -56,8 +56,7 @@ void drawHelpBox(Program& program, const MenuScreen& screen) {
 uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initial) {
   Console& console = program.console;
   clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
-  drawBox(console, MenuFrameLeft, MenuFrameTop, MenuFrameRight, MenuFrameBottom, Colour::BlackOnGrey,
-          BoxStyle::Double);
+  drawBox(console, MenuFrameLeft, MenuFrameTop, MenuFrameRight, MenuFrameBottom, Colour::BlackOnGrey, BoxStyle::Double);
   clearWindow(console, MenuBox, Colour::BlackOnGrey);
   const int headingX = centredColumn(HeadingAreaWidth, static_cast<int>(screen.heading.size()));
   printText(console, screen.heading, headingX, HeadingRow, WorkArea, Colour::WhiteOnMagenta);
@@ -93,8 +92,7 @@ uint8_t endOfTextMenu(Program& program, uint8_t initial) {
       19,
       {cp437("En modification de texte, vous pourrez corriger, supprimer ou intervertir des phrases, changer des "
              "mots de place."),
-       " ",
-       cp437("Attention, si vous choisissez l'option 'nouveau texte', le texte actuel sera perdu.")},
+       " ", cp437("Attention, si vous choisissez l'option 'nouveau texte', le texte actuel sera perdu.")},
       {" Modifier votre texte               ", " Imprimer votre texte               ",
        " Ecrire un nouveau texte            "}};
   return runMenuScreen(program, screen, initial);

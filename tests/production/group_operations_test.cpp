@@ -55,12 +55,8 @@ TEST(GroupOperations, KeywordsSetTheNumberAndAndIsPendingOnlyAfterASubject) {
     std::string text;
   };
   const Case cases[] = {
-      {{He}, 1, false, "he "},
-      {{She}, 1, false, "she "},
-      {{They}, 2, false, "they "},
-      {{And}, 0, false, "and "},
-      {{He, And}, 1, true, "he and "},
-      {{They, And, She}, 1, true, "they and she "},
+      {{He}, 1, false, "he "},   {{She}, 1, false, "she "},       {{They}, 2, false, "they "},
+      {{And}, 0, false, "and "}, {{He, And}, 1, true, "he and "}, {{They, And, She}, 1, true, "they and she "},
   };
   for (const Case& c : cases) {
     OperationsFixture f(oneOfEach());

@@ -94,8 +94,8 @@ TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
 }
 
 TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
-  const std::string noIntransitivePlural = completeBase().substr(0, 7 * RecordBytes) +
-                                           completeBase().substr(8 * RecordBytes);
+  const std::string noIntransitivePlural =
+      completeBase().substr(0, 7 * RecordBytes) + completeBase().substr(8 * RecordBytes);
   DriverRun run(noIntransitivePlural);
   ScriptedProgram& p = run.p;
   EXPECT_EQ(p.utf8(17, 25, 58), "Fichier incomplet, production de texte impossible (ENTREE)");
@@ -184,8 +184,8 @@ TEST(ProductionDriver, TheLastModeAndTheEditorsPassageAreRemembered) {
   EXPECT_EQ(run.highlightedItem(), 1);
 
   const std::size_t before = printed.size();
-  p.type(Key::Up + Key::Enter);     // the editor
-  p.type(Key::Escape + "O");        // left without a change
+  p.type(Key::Up + Key::Enter);  // the editor
+  p.type(Key::Escape + "O");     // left without a change
   EXPECT_EQ(run.highlightedItem(), 0);
   p.type(Key::Down + Key::Enter + Key::Enter);
   EXPECT_NE(printed.find(cp437("Texte modifié    "), before), std::string::npos);
