@@ -322,4 +322,18 @@ TEST(GroupMode, ASentenceEndingOnTheLastRowLeavesNoBlockBelowTheWindow) {
   EXPECT_EQ(run.text().table[17].size, 1);
 }
 
+TEST(GroupMode, TheSpaceBarMovesDownFromAValueFieldButNotInTheMenu) {
+  GroupModeRun run(shortBase());
+  run.p.type(" ");
+  EXPECT_EQ(run.categoryField(), "");
+  EXPECT_EQ(trimmed(run.p.utf8(60, 22, 19)), "he");
+  run.p.type(" ");  // from the keyword field down to "Fin texte"
+  EXPECT_EQ(run.p.attribute(46, 16), 0x0F);
+  run.p.type(" ");
+  EXPECT_EQ(run.p.attribute(46, 16), 0x0F);
+  EXPECT_EQ(run.p.attribute(46, 18), 0x70);
+  run.p.type(Key::Down + Key::Down);
+  EXPECT_EQ(run.categoryField(), "Sujet");
+}
+
 }  // namespace
