@@ -1,10 +1,10 @@
 // varilexe: the program on the terminal it was started in.
 //
 // Drive C: is the directory the program was started in, drive D: the user's home
-// directory. The terminal is given back as it was however the program ends; the exit
-// status is 0 after the user quits, 128 + the signal after SIGTERM, SIGHUP or SIGINT
-// (a terminal that went away counts as SIGHUP), 1 without a usable terminal and 2 for
-// a wrong command line.
+// directory; the installed sample bases appear in C:'s root as EXEMPLES. The terminal
+// is given back as it was however the program ends; the exit status is 0 after the
+// user quits, 128 + the signal after SIGTERM, SIGHUP or SIGINT (a terminal that went
+// away counts as SIGHUP), 1 without a usable terminal and 2 for a wrong command line.
 
 #include <pwd.h>
 #include <unistd.h>
@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/Program.h"
+#include "platform/SampleBases.h"
 #include "platform/TerminalDataFiles.h"
 #include "platform/TerminalMachine.h"
 #include "platform/TerminalSession.h"
@@ -64,10 +66,11 @@ std::string homeDirectory() {
   return {};
 }
 
-void setUpDrives(TerminalMachine& machine) {
+void setUpDrives(TerminalMachine& machine, const std::vector<std::filesystem::path>& data) {
   std::error_code error;
   const std::filesystem::path startDirectory = std::filesystem::current_path(error);
   if (!error) machine.files().setDriveRoot('C', startDirectory.string());
+  if (!error) mountSampleBases(machine.files(), startDirectory, data);
   const std::string home = homeDirectory();
   if (!home.empty()) machine.files().setDriveRoot('D', home);
   machine.files().selectDrive('C');
@@ -77,8 +80,9 @@ void setUpDrives(TerminalMachine& machine) {
 int runOnTerminal(std::string& failure) {
   try {
     TerminalMachine machine;
-    setUpDrives(machine);
-    machine.setDataDirectories(dataDirectories(currentDataLocations()));
+    const std::vector<std::filesystem::path> data = dataDirectories(currentDataLocations());
+    setUpDrives(machine, data);
+    machine.setDataDirectories(data);
     try {
       Program program(machine);
       runVarilexe(program);

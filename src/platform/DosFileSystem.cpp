@@ -4,12 +4,15 @@
 // gave, never from typed text, so a name cannot climb out of its directory; ".." is
 // taken off the DOS path, never handed to the host. Symbolic links may lead anywhere
 // on the host, so whatever is reached through them is checked to lie under the root.
+// A mounted directory is a component of its own: it stands for its host directory
+// wherever that lies, and what lies below it is checked against it instead.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -58,24 +61,32 @@ std::string withoutTrailingSlashes(std::string path) {
 struct PathComponent {
   std::string dosName;
   std::string hostName;
+  std::string mountedHost;  // for a mounted directory, the host directory it stands for
 };
 using DosPath = std::vector<PathComponent>;
 
 struct Drive {
   std::string root;  // host directory
   DosPath current;   // below the root
+  // Host directories shown in the root, by DOS name.
+  std::map<std::string, std::string> mounts;
 };
 
 struct OpenFile {
   std::string hostPath;
 };
 
+struct SearchCandidate {
+  DosNameTableEntry entry;
+  std::string mountedHost;  // set for a mounted directory
+};
+
 struct Search {
   bool active = false;
-  char drive = 0;
   std::string hostDirectory;
+  std::string confiningRoot;  // what links met in the listing must lead under
   uint8_t mask = 0;
-  std::vector<DosNameTableEntry> candidates;  // pattern matched; type and attributes still to see
+  std::vector<SearchCandidate> candidates;  // pattern matched; type and attributes still to see
   std::size_t next = 0;
 };
 
@@ -127,8 +138,21 @@ struct DosFileSystem::State {
 
   static std::string hostPath(const Drive& drive, const DosPath& path) {
     std::string host = drive.root;
-    for (const PathComponent& component : path) host = joinHost(host, component.hostName);
+    for (const PathComponent& component : path)
+      host = component.mountedHost.empty() ? joinHost(host, component.hostName) : component.mountedHost;
     return host;
+  }
+
+  // Below a mounted directory nothing outside it may be reached, as nothing outside
+  // the drive may be elsewhere.
+  static const std::string& confiningRoot(const Drive& drive, const DosPath& path) {
+    return !path.empty() && !path.front().mountedHost.empty() ? path.front().mountedHost : drive.root;
+  }
+
+  static const std::string* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName) {
+    if (!path.empty()) return nullptr;
+    auto mount = drive.mounts.find(dosName);
+    return mount == drive.mounts.end() ? nullptr : &mount->second;
   }
 
   static std::string dosPathText(char letter, const DosPath& path) {
@@ -137,11 +161,11 @@ struct DosFileSystem::State {
     return text;
   }
 
-  // Whether hostPath, its links followed, lies at or under the drive's root.
-  DosError checkInsideRoot(const Drive& drive, const std::string& hostPath, DosError ordinary) {
+  // Whether hostPath, its links followed, lies at or under rootPath.
+  DosError checkInsideRoot(const std::string& rootPath, const std::string& hostPath, DosError ordinary) {
     char resolvedRoot[PATH_MAX];
     char resolved[PATH_MAX];
-    if (!realpath(drive.root.c_str(), resolvedRoot)) return fail(errno, ordinary);
+    if (!realpath(rootPath.c_str(), resolvedRoot)) return fail(errno, ordinary);
     if (!realpath(hostPath.c_str(), resolved)) return fail(errno, ordinary);
     const std::string root = resolvedRoot;
     const std::string target = resolved;
@@ -211,6 +235,10 @@ struct DosFileSystem::State {
       return DosError::None;
     }
     const std::string dosName = dosUpperCase(component);
+    if (const std::string* mounted = mountedAt(drive, path, dosName)) {
+      path.push_back({dosName, dosName, *mounted});
+      return DosError::None;
+    }
     if (followsCurrent(drive, path) && path.size() < drive.current.size() &&
         drive.current[path.size()].dosName == dosName) {
       path.push_back(drive.current[path.size()]);
@@ -220,14 +248,15 @@ struct DosFileSystem::State {
     DosError error = lookUp(hostPath(drive, path), dosName, entry);
     if (error == DosError::FileNotFound) return DosError::PathNotFound;
     if (error != DosError::None) return error;
-    path.push_back({entry.dosName, entry.hostName});
+    path.push_back({entry.dosName, entry.hostName, {}});
     return DosError::None;
   }
 
   static bool followsCurrent(const Drive& drive, const DosPath& path) {
     if (path.size() > drive.current.size()) return false;
     for (std::size_t i = 0; i < path.size(); ++i)
-      if (path[i].hostName != drive.current[i].hostName) return false;
+      if (path[i].hostName != drive.current[i].hostName || path[i].mountedHost != drive.current[i].mountedHost)
+        return false;
     return true;
   }
 
@@ -237,7 +266,7 @@ struct DosFileSystem::State {
     struct stat info {};
     if (stat(host.c_str(), &info) != 0) return fail(errno, DosError::PathNotFound);
     if (!S_ISDIR(info.st_mode)) return DosError::PathNotFound;
-    return checkInsideRoot(drive, host, DosError::PathNotFound);
+    return checkInsideRoot(confiningRoot(drive, path), host, DosError::PathNotFound);
   }
 
   // --- directory search ---
@@ -259,39 +288,49 @@ struct DosFileSystem::State {
     }
     DosPath path;
     if (DosError error = resolve(letter, directory, path); error != DosError::None) return error;
-    const std::string host = hostPath(*findDrive(letter), path);
+    const Drive& searched = *findDrive(letter);
+    const std::string host = hostPath(searched, path);
     if (DosError error = readTable(host); error != DosError::None) return error;
 
     const DosNamePattern wanted(name);
     search.active = true;
-    search.drive = letter;
     search.hostDirectory = host;
+    search.confiningRoot = confiningRoot(searched, path);
     search.mask = mask;
     // DOS gives a subdirectory its "." and ".." entries; a root has none.
     if (!path.empty() && (mask & DosAttribute::Directory))
       for (const char* dots : {".", ".."})
-        if (wanted.matches(dots)) search.candidates.push_back({dots, {}, 0});
+        if (wanted.matches(dots)) search.candidates.push_back({{dots, {}, 0}, {}});
+    const std::size_t named = search.candidates.size();
     for (const DosNameTableEntry& entry : table.entries())
-      if (wanted.matches(entry.dosName)) search.candidates.push_back(entry);
+      if (wanted.matches(entry.dosName) && !mountedAt(searched, path, entry.dosName))
+        search.candidates.push_back({entry, {}});
+    if (path.empty())
+      for (const auto& [dosName, mountedHost] : searched.mounts)
+        if (wanted.matches(dosName)) search.candidates.push_back({{dosName, dosName, DT_DIR}, mountedHost});
+    std::stable_sort(
+        search.candidates.begin() + named, search.candidates.end(),
+        [](const SearchCandidate& a, const SearchCandidate& b) { return a.entry.dosName < b.entry.dosName; });
     return DosError::None;
   }
 
   DosError nextFound(DosDirectoryEntry& found) {
     while (search.active && search.next < search.candidates.size()) {
-      const DosNameTableEntry& candidate = search.candidates[search.next++];
-      if (candidate.hostName.empty()) {  // "." or ".."
-        found = {candidate.dosName, DosAttribute::Directory};
+      const SearchCandidate& candidate = search.candidates[search.next++];
+      if (candidate.entry.hostName.empty()) {  // "." or ".."
+        found = {candidate.entry.dosName, DosAttribute::Directory};
         return DosError::None;
       }
       uint8_t attribute = 0;
-      DosError error = attributeOf(candidate, attribute);
+      DosError error = candidate.mountedHost.empty() ? attributeOf(candidate.entry, attribute)
+                                                     : mountAttribute(candidate.mountedHost, attribute);
       if (error == DosError::Failed) search.active = false;
       if (error != DosError::None) return error;
       if (attribute == 0) continue;  // gone, or neither a file nor a directory
       const uint8_t special =
           DosAttribute::Hidden | DosAttribute::System | DosAttribute::Volume | DosAttribute::Directory;
       if ((attribute & special & ~search.mask) != 0) continue;
-      found = {candidate.dosName, attribute};
+      found = {candidate.entry.dosName, attribute};
       return DosError::None;
     }
     search.active = false;
@@ -306,7 +345,7 @@ struct DosFileSystem::State {
     struct stat info {};
     if (stat(host.c_str(), &info) != 0) return fail(errno, DosError::None);
     if (isLink(entry, host)) {
-      const DosError inside = checkInsideRoot(*findDrive(search.drive), host, DosError::FileNotFound);
+      const DosError inside = checkInsideRoot(search.confiningRoot, host, DosError::FileNotFound);
       if (inside == DosError::Failed) return inside;
       if (inside != DosError::None) return DosError::None;
     }
@@ -322,6 +361,15 @@ struct DosFileSystem::State {
     return DosError::None;
   }
 
+  // A mounted directory is listed while its host directory is one.
+  DosError mountAttribute(const std::string& mountedHost, uint8_t& attribute) {
+    if (injectedFault(mountedHost)) return DosError::Failed;
+    struct stat info {};
+    if (stat(mountedHost.c_str(), &info) != 0) return fail(errno, DosError::None);
+    if (S_ISDIR(info.st_mode)) attribute = DosAttribute::Directory;
+    return DosError::None;
+  }
+
   static bool isLink(const DosNameTableEntry& entry, const std::string& host) {
     if (entry.hostType != DT_UNKNOWN) return entry.hostType == DT_LNK;
     struct stat info {};
@@ -334,12 +382,15 @@ struct DosFileSystem::State {
     if (name.empty() || holdsPathOrControlBytes(name)) return DosError::FileNotFound;
     const Drive* current = findDrive(drive);
     if (!current) return DosError::InvalidDrive;
+    if (mountedAt(*current, current->current, dosUpperCase(name))) return DosError::AccessDenied;  // a directory
     DosNameTableEntry entry;
     const std::string directory = hostPath(*current, current->current);
     if (DosError error = lookUp(directory, name, entry); error != DosError::None) return error;
     const std::string host = joinHost(directory, entry.hostName);
     if (injectedFault(host)) return DosError::Failed;
-    if (DosError error = checkInsideRoot(*current, host, DosError::FileNotFound); error != DosError::None) return error;
+    if (DosError error = checkInsideRoot(confiningRoot(*current, current->current), host, DosError::FileNotFound);
+        error != DosError::None)
+      return error;
     // Only plain files are opened: opening a socket fails as a missing device would,
     // and a device or a pipe is no word base. Non-blocking, so that a pipe put in the
     // file's place meanwhile cannot hold the program.
@@ -398,8 +449,18 @@ DosFileSystem::~DosFileSystem() {
 
 void DosFileSystem::setDriveRoot(char drive, const std::string& hostDirectory) {
   const char letter = dosUpperCase(std::string(1, drive))[0];
-  state_->drives[letter] = {withoutTrailingSlashes(hostDirectory), {}};
+  Drive& target = state_->drives[letter];
+  target.root = withoutTrailingSlashes(hostDirectory);
+  target.current.clear();
   state_->tableValid = false;
+}
+
+bool DosFileSystem::mountDirectory(char drive, const std::string& dosName, const std::string& hostDirectory) {
+  Drive* target = state_->findDrive(dosUpperCase(std::string(1, drive))[0]);
+  const std::string name = dosUpperCase(dosName);
+  if (!target || !isDosName(name) || hostDirectory.empty() || hostDirectory.front() != '/') return false;
+  target->mounts[name] = withoutTrailingSlashes(hostDirectory);
+  return true;
 }
 
 void DosFileSystem::selectDrive(char drive) {
@@ -462,6 +523,7 @@ std::string DosFileSystem::hostPathOf(const std::string& dosName) {
   const Drive* drive = state_->findDrive(state_->drive);
   DosNameTableEntry entry;
   if (drive && !dosName.empty() && !holdsPathOrControlBytes(dosName)) {
+    if (const std::string* mounted = State::mountedAt(*drive, drive->current, dosUpperCase(dosName))) return *mounted;
     const std::string directory = State::hostPath(*drive, drive->current);
     if (state_->lookUp(directory, dosName, entry) == DosError::None) result = joinHost(directory, entry.hostName);
   }

@@ -51,6 +51,15 @@ class DosFileSystem {
   // Roots drive 'C' or 'D' at a host directory. Drives without a root do not exist.
   void setDriveRoot(char drive, const std::string& hostDirectory);
 
+  // Shows hostDirectory as the subdirectory dosName (an 8.3 name) of the drive's root,
+  // wherever it lies on the host: it is listed in the root with the directory
+  // attribute, hiding a host entry of the same DOS name, and entered by changeDirectory
+  // ("C:\EXEMPLES"). Its own directory is the limit of what can be reached below it;
+  // ".." from it leads back to the drive's root. Needs the drive's root to be set;
+  // setDriveRoot keeps the drive's mounts. false, and nothing mounted, for a drive
+  // without a root or a name that is not a DOS name.
+  bool mountDirectory(char drive, const std::string& dosName, const std::string& hostDirectory);
+
   // Selecting a drive that does not exist leaves the current drive unchanged.
   void selectDrive(char drive);
   char currentDrive() const;
