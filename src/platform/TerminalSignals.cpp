@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 volatile sig_atomic_t stopRequested = 0;
 volatile sig_atomic_t resizeSeen = 0;
@@ -63,6 +64,8 @@ sigset_t flagSignalSet() {
 }
 
 }  // namespace
+
+static_assert(std::size(kFlagSignals) + std::size(kCrashSignals) <= TerminalSignals::HandledSignals);
 
 TerminalSignals::TerminalSignals() {
   stopRequested = 0;

@@ -6,9 +6,9 @@
 // while the machine waits (ppoll with waitMask()), so a signal can never slip in between
 // the look at the flags and the wait, and the wait loops act on them in their own time.
 //
-// A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) cannot unwind to the normal restore: its
-// handler writes the saved terminal modes and a prepared reset sequence back with
-// async-signal-safe calls only, then lets the signal take its default course.
+// A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, and SIGQUIT, which asks for one) cannot unwind to the normal
+// restore: its handler writes the saved terminal modes and a prepared reset sequence back with async-signal-safe calls
+// only, then lets the signal take its default course.
 
 #include <signal.h>
 #include <termios.h>
@@ -37,8 +37,10 @@ class TerminalSignals {
   // The signal mask to wait with: the flag signals are let through.
   const sigset_t* waitMask() const { return &waitMask_; }
 
+  static constexpr int HandledSignals = 10;
+
  private:
   sigset_t previousMask_{};
   sigset_t waitMask_{};
-  struct sigaction previousActions_[8] = {};
+  struct sigaction previousActions_[HandledSignals] = {};
 };

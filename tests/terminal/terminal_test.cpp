@@ -192,7 +192,7 @@ TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 139}, {SIGABRT, 134}};
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 139}, {SIGABRT, 134}, {SIGQUIT, 131}};
   for (const auto& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.signal));
     work = dir.path() / std::to_string(c.signal);
