@@ -42,6 +42,7 @@ uint16_t TerminalMachine::equipmentWord() const { return EquipmentWord; }
 
 uint8_t TerminalMachine::readConsoleChar() {
   actOnSignals();
+  display_.show(memory_.data(), cursor_, cursorLook_);
   while (!keyboard_.hasConsoleByte()) waitOnce(std::nullopt);
   return keyboard_.takeConsoleByte();
 }
