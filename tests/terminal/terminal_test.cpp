@@ -80,7 +80,8 @@ TEST(CommandLine, WithoutATerminalTheProgramSaysSoAndEnds) {
 class OnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    // tools/install-deps.sh installs tmux: without it these tests fail rather than pass unseen.
+    ASSERT_TRUE(haveTmux()) << "tmux is not installed";
   }
 
   // A shell in the pane notes the terminal modes, runs the program (which writes its
