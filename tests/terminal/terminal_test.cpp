@@ -300,3 +300,41 @@ TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
 }
 
 }  // namespace
+
+// A new user's first walk: the logo, a diskette drive refused, drive C:, into a
+// subdirectory and back, a base chosen, production left again, and the program quit.
+TEST_F(OnTerminal, NewUserWalksFromTheLogoToABaseAndQuits) {
+  const std::filesystem::path lesson = std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data" / "LECON.VLX";
+  dir.write("SUB/LECON.VLX", readWholeFile(lesson));
+  TmuxPane pane(shellScript());
+  reachSelectionScreen(pane);
+  ASSERT_TRUE(pane.waitForText("lecteur D")) << pane.screen().dump();
+
+  pane.sendKeys("Enter");  // lecteur A
+  ASSERT_TRUE(pane.waitForText("unité de disque non valide (ENTREE)")) << pane.screen().dump();
+  pane.sendKeys("Enter");
+  pane.sendKeys("Down Down Enter");  // lecteur C
+  ASSERT_TRUE(pane.waitForText("»SUB")) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains("« retour"));
+
+  pane.sendKeys("Enter");
+  ASSERT_TRUE(pane.waitForText("C:\\SUB")) << pane.screen().dump();
+  EXPECT_EQ(pane.screen().text(2, 4, 8), "« retour");
+  EXPECT_EQ(pane.screen().text(26, 4, 5), "LECON");
+  pane.sendKeys("Enter");  // back up
+  ASSERT_TRUE(pane.waitForText("══C:\\══")) << pane.screen().dump();
+
+  pane.sendKeys("Enter");
+  ASSERT_TRUE(pane.waitForText("C:\\SUB")) << pane.screen().dump();
+  pane.sendKeys("Right Right Enter");
+  ASSERT_TRUE(pane.waitForText("Choix du mode de production :")) << pane.screen().dump();
+  EXPECT_EQ(pane.screen().text(1, 25, 14), "║LECON    427║");
+
+  pane.sendKeys("Escape");
+  ASSERT_TRUE(pane.waitForText("║nouveau     ║")) << pane.screen().dump();
+  pane.sendKeys("Escape");
+  ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+  pane.sendKeys("O");
+  EXPECT_EQ(exitStatus(), 0);
+  expectTerminalGivenBack(pane);
+}
