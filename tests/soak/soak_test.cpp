@@ -156,7 +156,7 @@ SoakResult soak(uint32_t seed, long steps) {
 }
 
 TEST(Soak, LongRandomKeyStreamsOverEveryScreen) {
-  const long steps = environmentNumber("VARILEXE_SOAK_KEYS", 5000);
+  const long steps = environmentNumber("VARILEXE_SOAK_KEYS", 20000);
   std::vector<uint32_t> seeds = {1989, 424242, 7};
   if (const long seed = environmentNumber("VARILEXE_SOAK_SEED", -1); seed >= 0) seeds = {static_cast<uint32_t>(seed)};
   for (uint32_t seed : seeds) {
