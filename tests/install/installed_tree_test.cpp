@@ -1,0 +1,172 @@
+// The program as a user gets it: the build installed into a prefix of its own, then the
+// installed program started in tmux from another directory, where it must find its logo
+// and offer the sample bases on drive C: as EXEMPLES.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/ScriptedProgram.h"
+#include "terminal/TmuxPane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tmux_test;
+using namespace std::chrono_literals;
+
+const std::string kLogo = "COMPOSITION DE TEXTES EN ANGLAIS";
+const std::string kChooseDrive = "lecteur C";
+const std::string kModeChoice = "Choix du mode de production :";
+const std::string kQuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
+
+class InstalledTree : public ::testing::Test {
+ protected:
+  // One installation for every test of the suite.
+  static void SetUpTestSuite() {
+    prefix_ = new TemporaryDirectory;
+    const CommandResult result =
+        runCommand(shellQuote(VARILEXE_CMAKE) + " --install " + shellQuote(VARILEXE_TEST_BUILD_DIR) + " --prefix " +
+                   shellQuote(prefix_->path().string()));
+    installStatus_ = result.status;
+    installOutput_ = result.out + result.err;
+  }
+  static void TearDownTestSuite() {
+    delete prefix_;
+    prefix_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_EQ(installStatus_, 0) << installOutput_; }
+
+  static fs::path installed(const std::string& relative) { return prefix_->path() / relative; }
+
+  // The installed program, started in `directory` with a home of its own and no data
+  // directory of the system's, so that only the installed tree can give it its data.
+  std::string programIn(const fs::path& directory) const {
+    return "cd " + shellQuote(directory.string()) + " && env LANG=C.UTF-8 HOME=" + shellQuote(home.path().string()) +
+           " XDG_DATA_HOME=" + shellQuote((home.path() / "nothing").string()) + " XDG_DATA_DIRS=/nonexistent " +
+           shellQuote(installed("bin/varilexe").string()) + "; echo $? > " +
+           shellQuote((home.path() / "status").string()) + "; exec sleep 3600";
+  }
+
+  // Logo, then any key, then drive C: in the drive menu.
+  static void openDriveC(TmuxPane& pane) {
+    ASSERT_TRUE(pane.waitForText(kLogo)) << pane.screen().dump();
+    std::this_thread::sleep_for(100ms);
+    pane.sendKeys("x");
+    ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+    pane.sendKeys("Down Down Enter");
+  }
+
+  void quit(TmuxPane& pane) const {
+    pane.sendKeys("Escape");
+    ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+    pane.sendKeys("O");
+    EXPECT_TRUE(eventually([&] { return fs::exists(home.path() / "status"); })) << pane.screen().dump();
+    EXPECT_EQ(readWholeFile(home.path() / "status"), "0\n");
+  }
+
+  TemporaryDirectory home;
+  TemporaryDirectory elsewhere;  // where the user starts the program
+
+  static TemporaryDirectory* prefix_;
+  static int installStatus_;
+  static std::string installOutput_;
+};
+
+TemporaryDirectory* InstalledTree::prefix_ = nullptr;
+int InstalledTree::installStatus_ = -1;
+std::string InstalledTree::installOutput_;
+
+TEST_F(InstalledTree, HoldsTheProgramItsDataManualPagesAndDesktopEntry) {
+  for (const char* file : {"bin/varilexe", "bin/varilexe-base"}) {
+    EXPECT_TRUE(fs::is_regular_file(installed(file))) << file;
+    EXPECT_EQ(access(installed(file).c_str(), X_OK), 0) << file << " is not executable";
+  }
+  EXPECT_EQ(fs::file_size(installed("share/varilexe/varilogo")), 4000u);
+  for (const char* base : {"LECON.VLX", "ANIMAUX.VLX"}) {
+    const fs::path path = installed("share/varilexe") / base;
+    ASSERT_TRUE(fs::is_regular_file(path)) << base;
+    EXPECT_EQ(fs::file_size(path), fs::file_size(fs::path(VARILEXE_TEST_SOURCE_DIR) / "data" / base)) << base;
+  }
+  EXPECT_FALSE(fs::exists(installed("share/varilexe/INCOMPLE.VLX"))) << "the refused base is no example for learners";
+  EXPECT_FALSE(fs::exists(installed("share/varilexe/sources")));
+  for (const char* source : {"LECON.txt", "ANIMAUX.txt"})
+    EXPECT_TRUE(fs::is_regular_file(installed("share/doc/varilexe/exemples") / source)) << source;
+
+  const std::string desktop = readWholeFile(installed("share/applications/varilexe.desktop"));
+  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=varilexe\n", "\nTerminal=true\n"})
+    EXPECT_NE(desktop.find(line), std::string::npos) << line << "\n" << desktop;
+}
+
+TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
+  if (runCommand("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
+  const struct {
+    const char* page;
+    const char* expected;
+  } pages[] = {{"share/man/man1/varilexe.1", "TOUCHES"}, {"share/man/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"}};
+  for (const auto& page : pages) {
+    const std::string path = shellQuote(installed(page.page).string());
+    const CommandResult lint = runCommand("LANG=C.UTF-8 groff -man -Tutf8 -K utf8 -ww -z " + path);
+    EXPECT_EQ(lint.status, 0) << page.page;
+    EXPECT_EQ(lint.err, "") << page.page;
+    const CommandResult text = runCommand("LANG=C.UTF-8 groff -man -Tutf8 -K utf8 -P -cbou " + path);
+    EXPECT_NE(text.out.find(page.expected), std::string::npos) << page.page << "\n" << text.out;
+  }
+}
+
+TEST_F(InstalledTree, ToolChecksTheInstalledBases) {
+  const std::string tool = shellQuote(installed("bin/varilexe-base").string());
+  for (const char* base : {"LECON.VLX", "ANIMAUX.VLX"}) {
+    const CommandResult check = runCommand(tool + " check " + shellQuote(installed("share/varilexe/").string() + base));
+    EXPECT_EQ(check.status, 0) << base << ": " << check.out << check.err;
+  }
+}
+
+TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  elsewhere.write("MIENNE.VLX", "");
+  TmuxPane pane(programIn(elsewhere.path()));
+  ASSERT_NO_FATAL_FAILURE(openDriveC(pane));
+  ASSERT_TRUE(pane.waitForText("»EXEMPLES")) << pane.screen().dump();
+  PaneScreen root = pane.screen();
+  EXPECT_EQ(root.text(2, 4, 10), "»EXEMPLES ") << root.dump();
+  EXPECT_TRUE(root.contains("MIENNE")) << root.dump();
+
+  pane.sendKeys("Enter");
+  ASSERT_TRUE(pane.waitForText("LECON")) << pane.screen().dump();
+  PaneScreen examples = pane.screen();
+  EXPECT_TRUE(examples.contains("ANIMAUX")) << examples.dump();
+  EXPECT_TRUE(examples.contains("« retour")) << examples.dump();
+  EXPECT_TRUE(examples.contains("C:\\EXEMPLES")) << examples.dump();
+  EXPECT_FALSE(examples.contains("INCOMPLE")) << examples.dump();
+
+  pane.sendKeys("Enter");  // « retour
+  ASSERT_TRUE(pane.waitForText("MIENNE")) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains("LECON")) << pane.screen().dump();
+
+  pane.sendKeys("Enter");                    // »EXEMPLES again
+  ASSERT_TRUE(pane.waitForText("ANIMAUX"));  // « retour, [nouveau], ANIMAUX, LECON
+  pane.sendKeys("Right Right Right Enter");
+  ASSERT_TRUE(pane.waitForText(kModeChoice)) << pane.screen().dump();
+  EXPECT_EQ(pane.screen().text(2, 25, 5), "LECON") << pane.screen().dump();
+  pane.sendKeys("Escape");
+  ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+  quit(pane);
+}
+
+TEST_F(InstalledTree, StartedInItsDataDirectoryItListsTheBasesWithoutExemples) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane(programIn(installed("share/varilexe")));
+  ASSERT_NO_FATAL_FAILURE(openDriveC(pane));
+  ASSERT_TRUE(pane.waitForText("LECON")) << pane.screen().dump();
+  EXPECT_TRUE(pane.screen().contains("ANIMAUX"));
+  EXPECT_FALSE(pane.screen().contains("EXEMPLES")) << pane.screen().dump();
+  pane.sendKeys("Escape");
+  ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+  quit(pane);
+}
+
+}  // namespace
