@@ -102,7 +102,7 @@ TEST_F(InstalledTree, HoldsTheProgramItsDataManualPagesAndDesktopEntry) {
 }
 
 TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
-  if (runCommand("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
+  ASSERT_EQ(runCommand("command -v groff").status, 0) << "groff is not installed (tools/install-deps.sh installs it)";
   const struct {
     const char* page;
     const char* expected;
@@ -126,7 +126,7 @@ TEST_F(InstalledTree, ToolChecksTheInstalledBases) {
 }
 
 TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples) {
-  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(haveTmux()) << "tmux is not installed (tools/install-deps.sh installs it)";
   elsewhere.write("MIENNE.VLX", "");
   TmuxPane pane(programIn(elsewhere.path()));
   ASSERT_NO_FATAL_FAILURE(openDriveC(pane));
@@ -158,7 +158,7 @@ TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples)
 }
 
 TEST_F(InstalledTree, StartedInItsDataDirectoryItListsTheBasesWithoutExemples) {
-  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(haveTmux()) << "tmux is not installed (tools/install-deps.sh installs it)";
   TmuxPane pane(programIn(installed("share/varilexe")));
   ASSERT_NO_FATAL_FAILURE(openDriveC(pane));
   ASSERT_TRUE(pane.waitForText("LECON")) << pane.screen().dump();
