@@ -8,6 +8,13 @@ namespace {
 
 const wchar_t kTooSmallNotice[] = L"Agrandissez le terminal à 80 x 25 au moins";
 
+// The benchmark's comparison build sends every cell on every update.
+#ifdef VARILEXE_FULL_REPAINT
+constexpr bool kFullRepaint = true;
+#else
+constexpr bool kFullRepaint = false;
+#endif
+
 void sendCell(int row, int column, uint8_t character, const TerminalColours::CursesStyle& style) {
   // cp437ToUnicode gives a picture for every code, so no control byte reaches the terminal.
   const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
@@ -28,6 +35,7 @@ void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorL
     noticeShown_ = false;
   }
   sendChangedCells(memory);
+  if (kFullRepaint) redrawwin(stdscr);  // curses forgets what the terminal shows
   cursor_.show(look, cursor.row - 1, cursor.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
