@@ -32,7 +32,13 @@ TerminalLook terminalLookOf(uint8_t attribute, int colours) {
 }
 
 TerminalColours::TerminalColours() {
-  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  if (has_colors() && start_color() == OK) {
+    colours_ = COLORS;
+    // curses puts the terminal back to pair 0 after every update. As the terminal's own
+    // colours that costs a plain reset; as white on black it costs two colour changes
+    // more on every update, and the typing pauses make one update per letter.
+    use_default_colors();
+  }
 }
 
 TerminalColours::CursesStyle TerminalColours::styleOf(uint8_t attribute) {
