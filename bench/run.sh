@@ -13,4 +13,4 @@ cmake -S "$root" -B "$repaint" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARILEXE_FU
   -DVARILEXE_TESTS=OFF -DVARILEXE_BENCH=OFF >/dev/null
 cmake --build "$repaint" --target varilexe -j2 >/dev/null
 exec "$root/bench/python.sh" "$root/bench/terminal_bench.py" --program "$build/varilexe" \
-  --full-repaint-program "$repaint/varilexe" "$@"
+  --full-repaint-program "$repaint/varilexe" --check-emulator "$@"
