@@ -117,12 +117,34 @@ TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
   }
 }
 
-TEST_F(InstalledTree, ToolChecksTheInstalledBases) {
+TEST_F(InstalledTree, ToolChecksTheInstalledBasesAndCompilesTheGuidesExample) {
   const std::string tool = shellQuote(installed("bin/varilexe-base").string());
   for (const char* base : {"LECON.VLX", "ANIMAUX.VLX"}) {
     const CommandResult check = runCommand(tool + " check " + shellQuote(installed("share/varilexe/").string() + base));
     EXPECT_EQ(check.status, 0) << base << ": " << check.out << check.err;
   }
+  const fs::path compiled = home.path() / "MABASE.VLX";
+  const CommandResult compile =
+      runCommand(tool + " compile " + shellQuote(installed("share/doc/varilexe/exemple-base.txt").string()) + " " +
+                 shellQuote(compiled.string()));
+  EXPECT_EQ(compile.status, 0) << compile.out << compile.err;
+  EXPECT_NE(compile.out.find("aucune erreur, 0 avertissement"), std::string::npos) << compile.out << compile.err;
+  EXPECT_TRUE(fs::is_regular_file(compiled));
+}
+
+TEST_F(InstalledTree, GuideComesWithEveryPictureItShows) {
+  const fs::path guide = installed("share/doc/varilexe/guide.md");
+  const std::string text = readWholeFile(guide);
+  ASSERT_FALSE(text.empty());
+  int pictures = 0;
+  for (std::size_t at = text.find("](images/"); at != std::string::npos; at = text.find("](images/", at + 1)) {
+    const std::size_t end = text.find(')', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string picture = text.substr(at + 2, end - at - 2);
+    EXPECT_TRUE(fs::is_regular_file(guide.parent_path() / picture)) << picture;
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 9) << "the main screens";
 }
 
 TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples) {
