@@ -57,7 +57,7 @@ std::set<std::string> wordsOf(const std::string& text) {
 class TerminalFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(haveTmux()) << "tmux is missing: tools/install-deps.sh installs it";
     dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
     dir.write("varilogo", sourceFile("data/varilogo"));
   }
