@@ -87,18 +87,25 @@ class ProgramSession:
         return None
 
     # Waiting.
-    def _waits_for_key(self):
+    def _in_wait_for_key(self):
+        """Whether the program sits in ppoll without a timeout; None where that cannot be told."""
+        if _PPOLL is None:
+            return None
         try:
             with open(f"/proc/{self.pid}/syscall") as status:
                 fields = status.read().split()
         except OSError:
             return None
-        if _PPOLL is None or not fields or fields[0] == "running":
-            return None if _PPOLL is None else False
-        return fields[0] == str(_PPOLL) and int(fields[3], 16) == 0
+        return len(fields) > 3 and fields[0] == str(_PPOLL) and int(fields[3], 16) == 0
 
-    def wait_until_waiting(self, timeout=30.0):
-        """Reads output until the program waits for a key and all it wrote has been read."""
+    def context_switches(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            return sum(int(line.split()[1]) for line in status if "ctxt_switches:" in line)
+
+    def wait_until_waiting(self, switches_before=None, timeout=30.0):
+        """Reads output until the program waits for a key and all it wrote has been read.
+        With `switches_before`, the program must also have run since that count was taken
+        (a key just typed may not have woken it yet)."""
         deadline = time.perf_counter() + timeout
         last_output = time.perf_counter()
         while time.perf_counter() < deadline:
@@ -108,13 +115,13 @@ class ProgramSession:
             if len(self.chunks) != before:
                 last_output = time.perf_counter()
                 continue
-            waiting = self._waits_for_key()
+            waiting = self._in_wait_for_key()
             if waiting is None:
                 if time.perf_counter() - last_output >= _QUIET_SPELL:
                     return
-            elif waiting:
+            elif waiting and (switches_before is None or self.context_switches() > switches_before):
                 self._read_for(0.002)  # anything written just before the wait
-                if self._waits_for_key():
+                if self._in_wait_for_key():
                     return
         raise TimeoutError("the program did not come to wait for a key")
 
@@ -125,13 +132,14 @@ class ProgramSession:
                 raise TimeoutError(f"never shown: {text!r}\n" + self.dump())
             if not self._read_for(0.02):
                 raise ProgramStopped(f"the program ended before showing {text!r}")
-        self.wait_until_waiting(timeout)
+        self.wait_until_waiting(timeout=timeout)
 
     # Keys.
     def press(self, keys):
         """Types one key (its whole byte sequence at once) and waits for the program's answer."""
+        switches = self.context_switches()
         os.write(self.fd, keys if isinstance(keys, bytes) else keys.encode())
-        self.wait_until_waiting()
+        self.wait_until_waiting(switches)
 
     # The process.
     def processor_seconds(self):

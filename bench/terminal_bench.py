@@ -59,12 +59,8 @@ def environment(work):
 def wait_without_keys(session, seconds):
     """Processor time, wake-ups and output over a wait for a key of `seconds`."""
 
-    def switches():
-        with open(f"/proc/{session.pid}/status") as status:
-            return sum(int(line.split()[1]) for line in status if "ctxt_switches:" in line)
-
     ticks_before, on_cpu_before = session.processor_seconds()
-    switches_before = switches()
+    switches_before = session.context_switches()
     bytes_before = session.bytes_received()
     end = time.perf_counter() + seconds
     while time.perf_counter() < end:
@@ -73,7 +69,7 @@ def wait_without_keys(session, seconds):
     result = {
         "seconds": seconds,
         "cpu_ms": (ticks_after - ticks_before) * 1000,
-        "wakeups": switches() - switches_before,
+        "wakeups": session.context_switches() - switches_before,
         "bytes": session.bytes_received() - bytes_before,
     }
     if on_cpu_before is not None and on_cpu_after is not None:
