@@ -49,8 +49,8 @@ class FuzzMachine : public Machine {
   uint8_t character(int column, int row) const { return display_[((row - 1) * ScreenColumns + column - 1) * 2]; }
   bool consoleLeft() const { return next_ < console.size(); }
 
-  std::string console;                // the bytes the program will read, in order
-  std::function<void()> beforeRead;   // called at every console read, before the byte is taken
+  std::string console;               // the bytes the program will read, in order
+  std::function<void()> beforeRead;  // called at every console read, before the byte is taken
 
  private:
   std::array<uint8_t, DisplayBytes> display_{};

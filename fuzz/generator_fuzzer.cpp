@@ -163,17 +163,33 @@ void runGroupOperations(Program& program, Input& input, const Pieces& pieces) {
   while (!input.empty()) {
     const uint8_t op = input.byte();
     switch (op % 9) {
-      case 0: addSubject(program, out); break;
-      case 1: addVerb(program, out, AttributiveVerb); break;
-      case 2: addVerb(program, out, IntransitiveVerb); break;
-      case 3: addVerb(program, out, TransitiveVerb); break;
-      case 4: addAttribute(program, out); break;
-      case 5: addComplement(program, out); break;
+      case 0:
+        addSubject(program, out);
+        break;
+      case 1:
+        addVerb(program, out, AttributiveVerb);
+        break;
+      case 2:
+        addVerb(program, out, IntransitiveVerb);
+        break;
+      case 3:
+        addVerb(program, out, TransitiveVerb);
+        break;
+      case 4:
+        addAttribute(program, out);
+        break;
+      case 5:
+        addComplement(program, out);
+        break;
       case 6:
         if (!program.noUncutSentences) addUncutSentence(program, out);
         break;
-      case 7: addKeyword(program, out, static_cast<uint8_t>((op >> 4) % KeywordCount)); break;
-      default: resetAgreement(program.production); break;
+      case 7:
+        addKeyword(program, out, static_cast<uint8_t>((op >> 4) % KeywordCount));
+        break;
+      default:
+        resetAgreement(program.production);
+        break;
     }
     const AgreementState& agreement = program.production.agreement;
     fuzzCheck(agreement.verbKind <= TwoObjectVerb, "a known verb kind");

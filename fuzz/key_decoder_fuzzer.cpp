@@ -48,9 +48,12 @@ std::vector<Read> readsOf(const uint8_t* data, std::size_t size) {
 
 TerminalFamily familyOf(uint8_t byte) {
   switch (byte % 3) {
-    case 0: return TerminalFamily::Xterm;
-    case 1: return TerminalFamily::Linux;
-    default: return TerminalFamily::Rxvt;
+    case 0:
+      return TerminalFamily::Xterm;
+    case 1:
+      return TerminalFamily::Linux;
+    default:
+      return TerminalFamily::Rxvt;
   }
 }
 

@@ -95,7 +95,8 @@ TEST(FileSystemFaults, UnreadableDirectoryKeepsTheListingWhereItWas) {
   w.p.driveC.write("LECON.VLX", sampleBase("LECON.VLX"));
   w.start();
   ASSERT_EQ(w.entry(0), "»LECONS     ");
-  w.p.machine.files().setFaultInjector([](const std::string& path) { return path.find("LECONS") != std::string::npos; });
+  w.p.machine.files().setFaultInjector(
+      [](const std::string& path) { return path.find("LECONS") != std::string::npos; });
   w.open(0);
   EXPECT_TRUE(w.shows(kDiskError)) << w.p.screen();
   w.p.type(Key::Enter);

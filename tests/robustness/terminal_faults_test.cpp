@@ -234,11 +234,13 @@ TEST_F(TerminalFaults, ClosedTerminalEndsTheProgramWithoutSpinning) {
     const long before = processorTicks(pid);
     pane.kill();
     long last = before;
-    const bool ended = eventually([&] {
-      const long now = processorTicks(pid);
-      if (now >= 0) last = now;
-      return processGone(pid);
-    }, 5s);
+    const bool ended = eventually(
+        [&] {
+          const long now = processorTicks(pid);
+          if (now >= 0) last = now;
+          return processGone(pid);
+        },
+        5s);
     EXPECT_TRUE(ended) << "the program outlived its terminal";
     EXPECT_LE(last - before, 50) << "the program used the processor after its terminal closed";
     if (!ended) ::kill(pid, SIGKILL);

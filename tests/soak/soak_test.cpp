@@ -45,18 +45,41 @@ struct WeightedKey {
 
 const std::vector<WeightedKey>& keyTable() {
   static const std::vector<WeightedKey> keys = {
-      {Key::Up, {6, 6, 8}},        {Key::Down, {10, 6, 8}},     {Key::Left, {4, 4, 8}},
-      {Key::Right, {6, 4, 8}},     {Key::Enter, {14, 12, 4}},   {Key::Escape, {1, 3, 3}},
-      {"A", {1, 8, 2}},            {"a", {1, 3, 3}},            {"R", {1, 5, 2}},
-      {"S", {1, 3, 2}},            {"s", {0, 1, 2}},            {"O", {1, 3, 3}},
-      {"o", {0, 1, 1}},            {"N", {2, 3, 1}},            {"n", {1, 1, 1}},
-      {Key::ctrl('P'), {0, 1, 4}}, {Key::ctrl('D'), {0, 1, 4}}, {Key::ctrl('S'), {0, 1, 3}},
-      {" ", {3, 4, 5}},            {Key::Insert, {1, 1, 3}},    {Key::Delete, {1, 1, 4}},
-      {Key::Backspace, {1, 2, 4}}, {Key::CtrlLeft, {0, 1, 3}},  {Key::CtrlRight, {0, 1, 3}},
-      {Key::F1, {1, 1, 1}},        {Key::Home, {1, 1, 1}},      {Key::End, {1, 1, 1}},
-      {"e", {1, 1, 3}},            {"1", {1, 1, 1}},            {"2", {1, 1, 1}},
-      {Key::Tab, {1, 1, 1}},       {cp437("é"), {1, 1, 2}},     {Key::ctrl('C'), {1, 1, 1}},
-      {Key::extended(0x49), {1, 1, 1}}, {"\x7f", {1, 1, 1}},
+      {Key::Up, {6, 6, 8}},
+      {Key::Down, {10, 6, 8}},
+      {Key::Left, {4, 4, 8}},
+      {Key::Right, {6, 4, 8}},
+      {Key::Enter, {14, 12, 4}},
+      {Key::Escape, {1, 3, 3}},
+      {"A", {1, 8, 2}},
+      {"a", {1, 3, 3}},
+      {"R", {1, 5, 2}},
+      {"S", {1, 3, 2}},
+      {"s", {0, 1, 2}},
+      {"O", {1, 3, 3}},
+      {"o", {0, 1, 1}},
+      {"N", {2, 3, 1}},
+      {"n", {1, 1, 1}},
+      {Key::ctrl('P'), {0, 1, 4}},
+      {Key::ctrl('D'), {0, 1, 4}},
+      {Key::ctrl('S'), {0, 1, 3}},
+      {" ", {3, 4, 5}},
+      {Key::Insert, {1, 1, 3}},
+      {Key::Delete, {1, 1, 4}},
+      {Key::Backspace, {1, 2, 4}},
+      {Key::CtrlLeft, {0, 1, 3}},
+      {Key::CtrlRight, {0, 1, 3}},
+      {Key::F1, {1, 1, 1}},
+      {Key::Home, {1, 1, 1}},
+      {Key::End, {1, 1, 1}},
+      {"e", {1, 1, 3}},
+      {"1", {1, 1, 1}},
+      {"2", {1, 1, 1}},
+      {Key::Tab, {1, 1, 1}},
+      {cp437("é"), {1, 1, 2}},
+      {Key::ctrl('C'), {1, 1, 1}},
+      {Key::extended(0x49), {1, 1, 1}},
+      {"\x7f", {1, 1, 1}},
   };
   return keys;
 }
@@ -170,8 +193,8 @@ TEST(Soak, LongRandomKeyStreamsOverEveryScreen) {
     std::printf("\n");
     // A stream that never got past the selection would prove little.
     for (int kind = 0; kind < ScreenKinds; ++kind)
-      EXPECT_GT(result.waitsOn[kind], steps / 50) << "seed " << seed << ": too few keys on the " << kScreenNames[kind]
-                                                  << " screens";
+      EXPECT_GT(result.waitsOn[kind], steps / 50)
+          << "seed " << seed << ": too few keys on the " << kScreenNames[kind] << " screens";
   }
 }
 
