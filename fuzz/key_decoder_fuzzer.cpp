@@ -37,7 +37,8 @@ std::vector<Read> readsOf(const uint8_t* data, std::size_t size) {
   std::size_t at = 1;
   while (at + 2 <= size) {
     const uint8_t timing = data[at++];
-    const std::size_t length = std::min<std::size_t>(data[at++] % 16 + 1, size - at);
+    const std::size_t wanted = data[at++] % 16 + 1;
+    const std::size_t length = std::min<std::size_t>(wanted, size - at);
     if (length == 0) break;  // a terminal read always brings at least one byte
     reads.push_back({milliseconds(timing & 0x3F), (timing & 0x40) != 0,
                      std::string(reinterpret_cast<const char*>(data + at), length)});
