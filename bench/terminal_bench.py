@@ -114,6 +114,23 @@ def run_scenario(program, name, idle_seconds, record=None, check_emulator=False)
     }
 
 
+def measure_starts(program, count):
+    """(first byte, first complete screen) in ms for `count` more starts, each stopped at the logo."""
+    starts = []
+    with tempfile.TemporaryDirectory(prefix="varilexe-bench-") as base:
+        work = prepare_directory(base)
+        logo = (work / "varilogo").read_bytes()[:4000]
+        for _ in range(count):
+            session = ProgramSession(str(program), str(work), environment(work))
+            try:
+                session.wait_until_waiting()
+                first_screen = session.first_time_shown(logo_is_shown(logo))
+                starts.append((session.chunks[0][0] * 1000, None if first_screen is None else first_screen * 1000))
+            finally:
+                session.stop()
+    return starts
+
+
 def number(value, digits=1):
     return "-" if value is None else f"{value:.{digits}f}"
 
@@ -122,7 +139,7 @@ def print_table(title, results):
     print(f"\n{title}")
     print(
         f"{'scenario':<10} {'bytes':>8} {'cells':>7} {'bytes/cell':>10} {'1st byte':>9} {'1st screen':>10} "
-        f"{'peak RSS':>9} {'idle cpu':>9} {'wake-ups':>8}  notes"
+        f"{'peak RSS':>9} {'maxrss*':>8} {'idle cpu':>9} {'wake-ups':>8}  notes"
     )
     for r in results:
         idle = r["idle"] or {}
@@ -131,8 +148,16 @@ def print_table(title, results):
             f"{r['scenario']:<10} {r['bytes']:>8} {r['changed_cells']:>7} {number(r['bytes_per_cell'], 2):>10} "
             f"{number(r['first_byte_ms']):>7}ms {number(r['first_screen_ms']):>8}ms "
             f"{number(r['peak_kib'] and r['peak_kib'] / 1024):>7}MB "
+            f"{number(r['ru_maxrss_kib'] and r['ru_maxrss_kib'] / 1024):>6}MB "
             f"{number(cpu, 2):>7}ms {idle.get('wakeups', '-'):>8}  {'; '.join(r['notes'])}"
         )
+
+
+def print_legend():
+    print(
+        "peak RSS: the program's VmHWM. *maxrss: ru_maxrss from wait4, which also counts the pages of this\n"
+        "script copied at the fork until the exec. idle cpu: over the wait for a key that ends the scenario."
+    )
 
 
 def check(label, passed, detail):
@@ -140,7 +165,7 @@ def check(label, passed, detail):
     return passed
 
 
-def print_targets(results, repaint):
+def print_targets(results, repaint, starts):
     print("\nTargets (one run on this machine)")
     ok = True
     for r in results:
@@ -160,12 +185,14 @@ def print_targets(results, repaint):
                     ok &= check(f"at least {TARGET_REPAINT_RATIO} times fewer bytes than a full repaint", ratio >= 10, line)
                 else:
                     print(f"  [info] {line}")
-    starts = [r["first_screen_ms"] for r in results if r["first_screen_ms"] is not None]
-    if starts:
+    screens = [r["first_screen_ms"] for r in results] + [screen for _, screen in starts]
+    if screens and None not in screens:
+        firsts = [r["first_byte_ms"] for r in results] + [first for first, _ in starts]
         ok &= check(
-            f"first complete screen within {TARGET_FIRST_SCREEN_MS} ms (median of {len(starts)} starts)",
-            statistics.median(starts) <= TARGET_FIRST_SCREEN_MS,
-            f"median {statistics.median(starts):.1f} ms, slowest {max(starts):.1f} ms",
+            f"first complete screen within {TARGET_FIRST_SCREEN_MS} ms (median of {len(screens)} starts)",
+            statistics.median(screens) <= TARGET_FIRST_SCREEN_MS,
+            f"median {statistics.median(screens):.1f} ms (fastest {min(screens):.1f}, slowest {max(screens):.1f}); "
+            f"first byte median {statistics.median(firsts):.1f} ms",
         )
     else:
         ok &= check("first complete screen", False, "the logo was never seen whole")
@@ -191,6 +218,7 @@ def main():
     parser.add_argument("--full-repaint-program", help="the same program built with VARILEXE_FULL_REPAINT=ON")
     parser.add_argument("--scenarios", default=",".join(SCENARIOS), help="comma-separated: " + ", ".join(SCENARIOS))
     parser.add_argument("--idle-seconds", type=float, default=5.0)
+    parser.add_argument("--starts", type=int, default=12, help="more starts, to the logo only, for the start-up times")
     parser.add_argument("--json", help="also write the figures to this file")
     parser.add_argument("--record", help="keep each scenario's output bytes in this directory (NAME.out)")
     parser.add_argument(
@@ -218,6 +246,7 @@ def main():
         results = [
             run_scenario(args.program, name, args.idle_seconds, args.record, args.check_emulator) for name in names
         ]
+        starts = measure_starts(args.program, args.starts)
         repaint = []
         if args.full_repaint_program:
             repaint = [run_scenario(args.full_repaint_program, name, 0) for name in names]
@@ -238,8 +267,9 @@ def main():
         print("Emulator not checked: tmux is not installed")
     if repaint:
         print_table(f"Full repaint of every flush ({args.full_repaint_program})", repaint)
+    print_legend()
     if args.json:
-        Path(args.json).write_text(json.dumps({"changed_cells": results, "full_repaint": repaint}, indent=2))
+        Path(args.json).write_text(json.dumps({"changed_cells": results, "full_repaint": repaint, "starts": starts}, indent=2))
 
     if args.smoke:
         produced = all(
@@ -252,7 +282,7 @@ def main():
         for r in results:
             print(f"{r['scenario']}: bytes per changed cell: {number(r['bytes_per_cell'], 2)}")
         return 0 if produced else 1
-    return 0 if print_targets(results, repaint) else 2
+    return 0 if print_targets(results, repaint, starts) else 2
 
 
 if __name__ == "__main__":
