@@ -27,13 +27,16 @@ void appendWithSpace(SentenceSpace out, std::string_view text) {
 std::string_view textOf(const WordGroup* group) { return {group->text, strnlen(group->text, MaxGroupText)}; }
 
 // Selects the category and draws one of its groups; the list then holds that category.
+// An empty category (only a base without uncut sentences has one) gives -1 and no draw.
 int drawGroup(Program& program, CategoryIndex category) {
   selectCategory(program.wordBase, program.categoryList, category);
+  if (program.categoryList.count == 0) return -1;
   return program.production.random.below(program.categoryList.count);
 }
 
 void appendGroupOf(Program& program, SentenceSpace out, CategoryIndex category) {
   const int k = drawGroup(program, category);
+  if (k < 0) return;
   appendWithSpace(out, textOf(program.categoryList.entries[k]));
 }
 
@@ -101,6 +104,7 @@ void addVerb(Program& program, SentenceSpace out, VerbKind kind) {
   agreement.verbKind = kind;
   const int plural = agreement.number >= 2 ? 1 : 0;
   const int k = drawGroup(program, static_cast<CategoryIndex>(singularCategoryOf(kind) + plural));
+  if (k < 0) return;
   const std::string_view text = textOf(program.categoryList.entries[k]);
   const std::size_t star = text.find('*');
   if (kind == TransitiveVerb && star != std::string_view::npos) {
@@ -125,6 +129,7 @@ void addComplement(Program& program, SentenceSpace out) {
   }
   ++agreement.objectCount;
   int k = drawGroup(program, ObjectComplement);
+  if (k < 0) return;
   const uint16_t count = program.categoryList.count;
   while (count >= 2 && k == production.lastObject) k = production.random.below(count);
   production.lastObject = k;

@@ -220,3 +220,15 @@ TEST(GroupOperations, ResetKeepsNothingOfTheClauseAndAppendsStopAtTheEndOfTheSpa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroupOperations, AnEmptyCategoryAppendsNothingAndDrawsNothing) {
+  OperationsFixture f(withTwoObjectVerb("gave*to"));  // no uncut sentence
+  addSubject(f.program, f.out());
+  const std::string before = f.text();
+  addUncutSentence(f.program, f.out());
+  EXPECT_EQ(f.text(), before);
+}
+
+}  // namespace
