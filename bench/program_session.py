@@ -51,7 +51,7 @@ class ProgramSession:
         self.exit_rusage = None
 
     # Output.
-    def _read_for(self, seconds):
+    def read_output(self, seconds):
         """Reads what arrives within `seconds`; False once the program has closed the terminal."""
         ready, _, _ = select.select([self.fd], [], [], max(seconds, 0))
         if not ready:
@@ -110,7 +110,7 @@ class ProgramSession:
         last_output = time.perf_counter()
         while time.perf_counter() < deadline:
             before = len(self.chunks)
-            if not self._read_for(0.005):
+            if not self.read_output(0.005):
                 raise ProgramStopped("the program closed its terminal")
             if len(self.chunks) != before:
                 last_output = time.perf_counter()
@@ -120,7 +120,7 @@ class ProgramSession:
                 if time.perf_counter() - last_output >= _QUIET_SPELL:
                     return
             elif waiting and (switches_before is None or self.context_switches() > switches_before):
-                self._read_for(0.002)  # anything written just before the wait
+                self.read_output(0.002)  # anything written just before the wait
                 if self._in_wait_for_key():
                     return
         raise TimeoutError("the program did not come to wait for a key")
@@ -130,7 +130,7 @@ class ProgramSession:
         while not self.screen().contains(text):
             if time.perf_counter() > deadline:
                 raise TimeoutError(f"never shown: {text!r}\n" + self.dump())
-            if not self._read_for(0.02):
+            if not self.read_output(0.02):
                 raise ProgramStopped(f"the program ended before showing {text!r}")
         self.wait_until_waiting(timeout=timeout)
 
@@ -180,7 +180,7 @@ class ProgramSession:
             if time.perf_counter() > deadline:
                 os.kill(self.pid, signal.SIGKILL)
                 deadline = float("inf")
-            if not self._read_for(0.05):
+            if not self.read_output(0.05):
                 time.sleep(0.01)
         os.close(self.fd)
         self.exit_rusage = rusage

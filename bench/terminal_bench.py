@@ -58,13 +58,12 @@ def environment(work):
 
 def wait_without_keys(session, seconds):
     """Processor time, wake-ups and output over a wait for a key of `seconds`."""
-
     ticks_before, on_cpu_before = session.processor_seconds()
     switches_before = session.context_switches()
     bytes_before = session.bytes_received()
     end = time.perf_counter() + seconds
     while time.perf_counter() < end:
-        session._read_for(end - time.perf_counter())
+        session.read_output(end - time.perf_counter())
     ticks_after, on_cpu_after = session.processor_seconds()
     result = {
         "seconds": seconds,
@@ -88,8 +87,6 @@ def run_scenario(program, name, idle_seconds, record=None, check_emulator=False)
             first_screen = session.first_time_shown(logo_is_shown(logo))
             measure = Measure(session)
             SCENARIOS[name](session, measure)
-            if name == "start":
-                measure.start = (0, 0)
             idle = wait_without_keys(session, idle_seconds) if idle_seconds > 0 else None
             peak = session.peak_resident_kib()
             final_screen = session.dump()

@@ -83,6 +83,9 @@ class Measure:
     def begin(self):
         self.start = self._now()
 
+    def begin_at_start(self):
+        self.start = (0, 0)
+
     def finish(self):
         self.end = self._now()
 
@@ -139,7 +142,7 @@ def accept_sentences(session, count, measure):
 
 def scenario_start(session, measure):
     """Start to the drive menu: logo, a key, the selection screen."""
-    measure.begin()
+    measure.begin_at_start()  # the logo has been read already, to time it
     reach_drive_menu(session)
     measure.finish()
 
