@@ -27,33 +27,6 @@ std::string sourceFile(const std::string& relative) {
   return readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
 }
 
-long processorTicks(pid_t pid) {
-  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  if (stat.empty()) return -1;
-  std::stringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int index = 3; fields >> field; ++index)
-    if (index == 14 || index == 15) ticks += std::atol(field.c_str());  // utime, stime
-  return ticks;
-}
-
-bool processGone(pid_t pid) {
-  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  return stat.empty() || stat.find(") Z") != std::string::npos;
-}
-
-std::set<std::string> wordsOf(const std::string& text) {
-  std::set<std::string> words;
-  std::stringstream stream(text);
-  std::string word;
-  while (stream >> word) {
-    while (!word.empty() && word.back() == ';') word.pop_back();
-    words.insert(word);
-  }
-  return words;
-}
-
 class TerminalFaults : public ::testing::Test {
  protected:
   void SetUp() override {

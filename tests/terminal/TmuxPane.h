@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -249,5 +250,35 @@ class TmuxPane {
 
   std::string socket_;
 };
+
+// Processor time a process has used (utime + stime, in clock ticks); -1 once it is gone.
+inline long processorTicks(pid_t pid) {
+  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  if (stat.empty()) return -1;
+  std::stringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int index = 3; fields >> field; ++index)
+    if (index == 14 || index == 15) ticks += std::atol(field.c_str());
+  return ticks;
+}
+
+// A process that has ended (or is a zombie waiting for its parent).
+inline bool processGone(pid_t pid) {
+  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  return stat.empty() || stat.find(") Z") != std::string::npos;
+}
+
+// The words of `stty -a` output, to see which modes are set.
+inline std::set<std::string> wordsOf(const std::string& text) {
+  std::set<std::string> words;
+  std::stringstream stream(text);
+  std::string word;
+  while (stream >> word) {
+    while (!word.empty() && word.back() == ';') word.pop_back();
+    words.insert(word);
+  }
+  return words;
+}
 
 }  // namespace tmux_test

@@ -38,20 +38,6 @@ void expectColours(const PaneScreen& screen, int column, int row, Colours expect
   EXPECT_EQ(cell->bold, expected.bold) << "bold at " << column << "," << row;
 }
 
-std::set<std::string> wordsOf(const std::string& text) {
-  std::set<std::string> words;
-  std::string word;
-  for (char c : text + " ") {
-    if (c == ' ' || c == '\n' || c == ';' || c == '\t') {
-      if (!word.empty()) words.insert(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
-
 TEST(CommandLine, HelpAndVersionPrintAShortText) {
   const CommandResult help = runCommand(shellQuote(programPath()) + " --help </dev/null");
   EXPECT_EQ(help.status, 0);
@@ -273,21 +259,6 @@ TEST_F(OnTerminal, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_FALSE(screen.contains(kTooSmall));
 }
 
-long processorTicks(pid_t pid) {
-  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  std::stringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int index = 3; fields >> field; ++index)
-    if (index == 14 || index == 15) ticks += std::atol(field.c_str());  // utime, stime
-  return ticks;
-}
-
-bool processEnded(pid_t pid) {
-  const std::string stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  return stat.empty() || stat.find(") Z") != std::string::npos;
-}
-
 TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
   TmuxPane pane(shellScript());
   reachSelectionScreen(pane);
@@ -296,7 +267,7 @@ TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
   std::this_thread::sleep_for(1s);
   EXPECT_LE(processorTicks(pid) - before, 2) << "the key wait uses the processor";
   pane.kill();
-  EXPECT_TRUE(eventually([&] { return processEnded(pid); }, 5s)) << "the program outlived its terminal";
+  EXPECT_TRUE(eventually([&] { return processGone(pid); }, 5s)) << "the program outlived its terminal";
 }
 
 }  // namespace
