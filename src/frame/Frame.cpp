@@ -152,6 +152,8 @@ void runVarilexe(Program& program) {
   const CursorPosition at = program.machine.cursorPosition();
   program.defaultAttribute =
       program.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2 + 1] & 0x7F;
+  // The handler already answers for the logo file, and it needs the message line.
+  setFrameWindows(program);
   installDiskErrorHandler(program);
   hideCursor(console);
   showLogo(program, "varilogo");

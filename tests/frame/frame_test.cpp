@@ -80,3 +80,18 @@ TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
     EXPECT_EQ(p.attribute(30, 25), 0x70);
   }
 }
+
+TEST(Frame, DiskErrorOnTheLogoFileIsToldOnTheMessageLine) {
+  ScriptedProgram p;
+  p.driveC.write("VARILOGO", std::string(4000, 'L'));
+  p.machine.files().setFaultInjector([](const std::string& path) { return path.find("VARILOGO") != std::string::npos; });
+  p.start();
+  EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)");
+  p.type("x");
+  EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)") << "only Enter or Escape answer";
+  p.type(Key::Enter);
+  EXPECT_EQ(p.utf8(25, 25, 43), std::string(43, ' '));
+  p.machine.files().setFaultInjector(nullptr);
+  p.type("x");  // the logo's key
+  EXPECT_EQ(p.utf8(26, 1, 30), "║ SELECTION DE LA BASE DE MOTS");
+}
