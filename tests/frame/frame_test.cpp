@@ -1,6 +1,7 @@
+#include "frame/Frame.h"
+
 #include <gtest/gtest.h>
 
-#include "frame/Frame.h"
 #include "support/ScriptedProgram.h"
 #include "wordbase/WordBase.h"
 
@@ -75,7 +76,8 @@ TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
     EXPECT_EQ(groups, -1) << "other keys leave the handler waiting";
     p.type(answer);
     EXPECT_EQ(groups, 0);
-    const std::string left = answer == Key::Enter ? std::string(43, ' ') : "L'accés à ce disque est impossible (ENTREE)";
+    const std::string left =
+        answer == Key::Enter ? std::string(43, ' ') : "L'accés à ce disque est impossible (ENTREE)";
     EXPECT_EQ(p.utf8(25, 25, 43), left);
     EXPECT_EQ(p.attribute(30, 25), 0x70);
   }
@@ -84,7 +86,8 @@ TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
 TEST(Frame, DiskErrorOnTheLogoFileIsToldOnTheMessageLine) {
   ScriptedProgram p;
   p.driveC.write("VARILOGO", std::string(4000, 'L'));
-  p.machine.files().setFaultInjector([](const std::string& path) { return path.find("VARILOGO") != std::string::npos; });
+  p.machine.files().setFaultInjector(
+      [](const std::string& path) { return path.find("VARILOGO") != std::string::npos; });
   p.start();
   EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)");
   p.type("x");
