@@ -98,3 +98,15 @@ TEST(Frame, DiskErrorOnTheLogoFileIsToldOnTheMessageLine) {
   p.type("x");  // the logo's key
   EXPECT_EQ(p.utf8(26, 1, 30), "║ SELECTION DE LA BASE DE MOTS");
 }
+
+TEST(Frame, BaseNameFieldShowsTheChosenNameWithoutItsExtension) {
+  for (const std::string& name : {std::string("a"), std::string("abcdefgh")}) {
+    ScriptedProgram p;
+    p.start();
+    p.type("x");
+    p.type(Key::Down + Key::Down + Key::Enter);  // drive C:, whose root lists [nouveau] alone
+    p.type(Key::Enter + name + Key::Enter);
+    // Columns 2 to 9 hold the name and nothing of "nouveau" that stood there.
+    EXPECT_EQ(p.utf8(1, 25, 9), "║" + name + std::string(8 - name.size(), ' '));
+  }
+}
