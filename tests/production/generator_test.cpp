@@ -166,6 +166,78 @@ TEST(ComposeSentence, TakesOneDrawPerChoice) {
   }
 }
 
+// The sentence that the draws give, one draw per choice in sentence order: the number
+// just before its subject, a verb before its attribute or objects, the first object
+// before the preposition and the second one, drawn again while it repeats the first.
+// Every category of the base holds `groups` groups, except the object complements, of
+// which there are `objects`, and the transitive verbs of a base of two-object verbs,
+// which hold one.
+std::string sentenceFromDraws(uint8_t construction, Random draws, int groups, int objects, bool twoObjectVerbs) {
+  const auto pick = [&](const std::string& tag, int count = -1) {
+    return tag + std::to_string(draws.below(static_cast<uint16_t>(count < 0 ? groups : count))) + " ";
+  };
+  std::string out;
+  char number = 's';
+  bool twoObjects = false;
+  for (uint8_t element : ConstructionTable[construction]) {
+    switch (element) {
+      case SubjectElement:
+        number = draws.below(2) ? 'p' : 's';
+        out += pick(std::string("s") + number);
+        break;
+      case AttributiveVerbElement:
+        out += pick(std::string("a") + number);
+        out += pick("at");
+        break;
+      case TransitiveVerbElement:
+        if (!twoObjectVerbs) {
+          out += pick(std::string("t") + number);
+          out += pick("ob", objects);
+          break;
+        }
+        draws.below(1);
+        twoObjects = true;
+        {
+          const auto count = static_cast<uint16_t>(objects);
+          const uint16_t first = draws.below(count);
+          uint16_t second = draws.below(count);
+          while (count >= 2 && second == first) second = draws.below(count);
+          out += "tx ob" + std::to_string(first) + " to ob" + std::to_string(second) + " ";
+        }
+        break;
+      case IntransitiveVerbElement:
+        out += pick(std::string("i") + number);
+        break;
+      case CircumstantialElement:
+        if (!twoObjects) out += pick("ci");
+        break;
+      case UncutSentenceElement:
+        out += pick("un");
+        break;
+      default:
+        return out;
+    }
+  }
+  return out;
+}
+
+// Repeatable texts depend on which choice each number of the generator goes to.
+TEST(ComposeSentence, EachDrawGoesToItsChoiceInSentenceOrder) {
+  for (bool twoObjectVerbs : {false, true}) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      Generator g(twoObjectVerbs ? withTwoObjectVerbs(3) : taggedGroups(3), seed);
+      for (uint8_t construction = 0; construction < ConstructionCount; ++construction) {
+        // The two-object base keeps two groups of every other category.
+        const int groups = twoObjectVerbs ? 2 : 3;
+        const std::string expected =
+            sentenceFromDraws(construction, g.program.production.random, groups, 3, twoObjectVerbs);
+        EXPECT_EQ(g.compose(construction), expected)
+            << "construction " << int(construction) << ", seed " << seed << (twoObjectVerbs ? ", two objects" : "");
+      }
+    }
+  }
+}
+
 TEST(ComposeSentence, TheLongestSentenceIsLaidOutWithoutLoss) {
   const std::string wide(38, 'w');
   std::vector<Group> groups;
