@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -283,6 +284,24 @@ TEST(GroupMode, AFullTextEndsTheModeWithTheSentenceUnderConstruction) {
   EXPECT_EQ(run.result, 19);
   EXPECT_EQ(run.text().table[18].size, 1);
   EXPECT_EQ(run.text().table[17].size, 22);
+}
+
+// The full-text test counts the stored length of the sentence in whole rows of 40 before the
+// new group: 39 characters from row 18 still take one, 40 do not.
+TEST(GroupMode, FortyStoredCharactersFromRowEighteenMakeTheTextFull) {
+  for (const bool forty : {false, true}) {
+    GroupModeRun run(shortBase());
+    for (int i = 0; i < 17; ++i) {
+      run.keyword(He);
+      run.endSentence();
+    }
+    for (int i = 0; i < 12; ++i) run.keyword(He);
+    run.keyword(forty ? She : He);
+    ASSERT_EQ(std::strlen(run.text().sentence(17)), forty ? 40u : 39u);
+    run.keyword(They);
+    EXPECT_EQ(run.message() == "Votre texte a atteint la taille maximun ! (ENTREE)", forty);
+    EXPECT_EQ(run.row(19), forty ? "" : "they");
+  }
 }
 
 TEST(GroupMode, AGroupThatWouldRunBelowTheWindowIsRefusedAsAFullText) {
