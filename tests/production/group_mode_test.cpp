@@ -88,6 +88,37 @@ class GroupModeRun {
   ScriptedProgram p;
 };
 
+TEST(GroupMode, TheScreenShowsTheKindMenuAndItsValueFields) {
+  GroupModeRun run(shortBase());
+  const ScriptedProgram& p = run.p;
+  EXPECT_EQ(p.utf8(38, 1, 22), "║ PAR GROUPES DE MOTS ");
+  EXPECT_EQ(p.utf8(46, 4, 4), "POUR");
+  EXPECT_EQ(p.utf8(74, 8, 4), "↑  ↓");
+  EXPECT_EQ(p.utf8(45, 15, 15), "┌─────────────┐");
+  EXPECT_EQ(p.utf8(45, 16, 15), "│Fin texte    │");
+  EXPECT_EQ(p.utf8(45, 17, 15), "├─────────────┤");
+  EXPECT_EQ(p.utf8(45, 18, 15), "│Fin phrase   │");
+  EXPECT_EQ(p.utf8(45, 19, 35), "├─────────────┼" + std::string("───────────────────") + "┐");
+  EXPECT_EQ(p.utf8(45, 20, 35), "│← Catégorie →│       Sujet       │");
+  EXPECT_EQ(p.utf8(45, 21, 35), "├─────────────┼" + std::string("───────────────────") + "│");
+  EXPECT_EQ(p.utf8(45, 22, 35), "│← Mots-clés →│                   │");
+  EXPECT_EQ(p.utf8(45, 23, 35), "└─────────────┴" + std::string("───────────────────") + "┘");
+  struct Cell {
+    int column, row;
+    uint8_t attribute;
+  };
+  const Cell cells[] = {
+      {46, 20, 0x0F}, {58, 20, 0x0F}, {46, 16, 0x70}, {46, 22, 0x70}, {67, 20, 0x70},
+      {79, 21, 0x70}, {44, 16, 0x5F}, {80, 20, 0x5F}, {2, 3, 0x70}};  // no block before the first group
+  for (const Cell& c : cells) EXPECT_EQ(p.attribute(c.column, c.row), c.attribute) << c.column << "," << c.row;
+
+  run.p.type(Key::Down);  // the keyword field opens on "he"; the category field is blank
+  EXPECT_EQ(p.utf8(60, 22, 19), "        he         ");
+  EXPECT_EQ(run.categoryField(), "");
+  EXPECT_EQ(p.attribute(46, 22), 0x0F);
+  EXPECT_EQ(p.attribute(46, 20), 0x70);
+}
+
 TEST(GroupMode, PronounsAndSubjectsJoinedByAndGiveTheVerbItsNumber) {
   bool sawSingular = false, sawPlural = false;
   for (uint32_t seconds = 1; seconds <= 10; ++seconds) {
