@@ -219,10 +219,6 @@ TEST(GroupOperations, ResetKeepsNothingOfTheClauseAndAppendsStopAtTheEndOfTheSpa
   EXPECT_EQ(area[7], '#');
 }
 
-}  // namespace
-
-namespace {
-
 TEST(GroupOperations, AnEmptyCategoryAppendsNothingAndDrawsNothing) {
   OperationsFixture f(withTwoObjectVerb("gave*to"));  // no uncut sentence
   addSubject(f.program, f.out());
