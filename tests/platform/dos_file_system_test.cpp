@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "platform/DosFileSystem.h"
+#include "platform/DosListing.h"
 #include "platform/DosName.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Listed {
-  std::string name;
-  int attribute;
-  bool operator==(const Listed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Listed& entry) {
-  return out << "{\"" << entry.name << "\", 0x" << std::hex << entry.attribute << std::dec << "}";
-}
 
 class DosFileSystemTest : public ::testing::Test {
  protected:
@@ -38,26 +29,10 @@ class DosFileSystemTest : public ::testing::Test {
   }
 
   std::vector<Listed> list(const std::string& pattern, uint8_t mask) {
-    std::vector<Listed> found;
-    DosDirectoryEntry entry;
-    for (DosError error = files.findFirst(pattern, mask, entry); error == DosError::None; error = files.findNext(entry))
-      found.push_back({entry.name, entry.attribute});
-    return found;
+    return listDirectory(files, pattern, mask);
   }
 
-  // The whole contents of a file opened by DOS name, or "<error N>".
-  std::string contentsOf(const std::string& name) {
-    int handle = -1;
-    if (DosError error = files.openFile(name, handle); error != DosError::None)
-      return "<error " + std::to_string(static_cast<int>(error)) + ">";
-    std::string contents;
-    uint8_t buffer[64];
-    std::size_t got = 0;
-    while (files.readFile(handle, buffer, sizeof buffer, got) == DosError::None && got > 0)
-      contents.append(reinterpret_cast<char*>(buffer), got);
-    files.closeFile(handle);
-    return contents;
-  }
+  std::string contentsOf(const std::string& name) { return ::contentsOf(files, name); }
 
   void makeDirectory(const std::string& relative) { fs::create_directories(c.path() / relative); }
 

@@ -9,6 +9,7 @@
 
 #include "frame/Frame.h"
 #include "platform/DosFileSystem.h"
+#include "platform/DosListing.h"
 #include "platform/SampleBases.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
@@ -17,16 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Listed {
-  std::string name;
-  int attribute;
-  bool operator==(const Listed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Listed& entry) {
-  return out << "{\"" << entry.name << "\", 0x" << std::hex << entry.attribute << std::dec << "}";
-}
 
 constexpr int Dir = DosAttribute::Directory;
 constexpr int File = DosAttribute::Archive;
@@ -44,25 +35,10 @@ class DosMountTest : public ::testing::Test {
   bool mount() { return files.mountDirectory('C', "EXEMPLES", shared.path().string()); }
 
   std::vector<Listed> list(const std::string& pattern, uint8_t mask = DosAttribute::All) {
-    std::vector<Listed> found;
-    DosDirectoryEntry entry;
-    for (DosError error = files.findFirst(pattern, mask, entry); error == DosError::None; error = files.findNext(entry))
-      found.push_back({entry.name, entry.attribute});
-    return found;
+    return listDirectory(files, pattern, mask);
   }
 
-  std::string contentsOf(const std::string& name) {
-    int handle = -1;
-    if (DosError error = files.openFile(name, handle); error != DosError::None)
-      return "<error " + std::to_string(static_cast<int>(error)) + ">";
-    std::string contents;
-    uint8_t buffer[64];
-    std::size_t got = 0;
-    while (files.readFile(handle, buffer, sizeof buffer, got) == DosError::None && got > 0)
-      contents.append(reinterpret_cast<char*>(buffer), got);
-    files.closeFile(handle);
-    return contents;
-  }
+  std::string contentsOf(const std::string& name) { return ::contentsOf(files, name); }
 
   TemporaryDirectory c;
   TemporaryDirectory d;
