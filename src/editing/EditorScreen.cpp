@@ -165,6 +165,14 @@ void eraseEditorMessage(Console& console, const std::string& message, int column
   eraseText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
+uint8_t askEditorQuestion(Console& console, const std::string& question, int column) {
+  flashMessageLine(console);
+  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(console, question, column);
+  hideCursor(console);
+  return askYesNo(console, 0);
+}
+
 void showModeCursor(Program& program) {
   if (program.edit.insertMode)
     showBlockCursor(program.console);

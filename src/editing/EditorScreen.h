@@ -27,5 +27,8 @@ uint8_t shownCharacter(const Program& program, int sentence, int offset);
 // Editor prompts on the first row of the message line, in black on grey.
 void showEditorMessage(Console& console, const std::string& message, int column);
 void eraseEditorMessage(Console& console, const std::string& message, int column);
+// Flashes the message line, asks the (O/N) question there with the cursor hidden, and
+// returns askYesNo's answer; the question stays until the caller erases it.
+uint8_t askEditorQuestion(Console& console, const std::string& question, int column);
 // The block cursor in insert mode, the underline in overwrite mode.
 void showModeCursor(Program& program);

@@ -98,11 +98,7 @@ void deleteSentence(Program& program, uint16_t sentence) {
 void askToDeleteSentence(Program& program) {
   Console& console = program.console;
   const std::string question = cp437("Voulez-vous réellement supprimer cette phrase ? (O/N)");
-  flashMessageLine(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, question, DeleteQuestionColumn);
-  hideCursor(console);
-  if (askYesNo(console, 0) == 1) {
+  if (askEditorQuestion(console, question, DeleteQuestionColumn) == 1) {
     deleteSentence(program, program.edit.curSentence);
     redisplayText(program);
   }

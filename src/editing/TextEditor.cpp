@@ -49,11 +49,7 @@ void startEditing(Program& program) {
 bool confirmLeaving(Program& program) {
   Console& console = program.console;
   const std::string question = cp437("Voulez-vous réellement arrêter les modifications? (O/N)");
-  flashMessageLine(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, question, LeaveQuestionColumn);
-  hideCursor(console);
-  if (askYesNo(console, 0) == 1) return true;
+  if (askEditorQuestion(console, question, LeaveQuestionColumn) == 1) return true;
   eraseEditorMessage(console, question, LeaveQuestionColumn);
   showModeCursor(program);
   return false;
