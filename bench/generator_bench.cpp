@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/Program.h"
-#include "platform/ScriptedMachine.h"
+#include "Program.h"
+#include "platform/scripted/ScriptedMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
 

@@ -15,7 +15,7 @@
 #include "FuzzMachine.h"
 #include "editing/EditInvariants.h"
 #include "editing/TextEditor.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/TextWindow.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzMachine.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/Generator.h"
 #include "production/GroupOperations.h"
 #include "production/TextBuffer.h"

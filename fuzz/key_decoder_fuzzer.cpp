@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "FuzzMachine.h"
-#include "platform/KeyDecoder.h"
+#include "platform/terminal/KeyDecoder.h"
 
 namespace {
 

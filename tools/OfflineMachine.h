@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/Machine.h"
 
 class OfflineMachine : public Machine {

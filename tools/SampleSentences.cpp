@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "OfflineMachine.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"

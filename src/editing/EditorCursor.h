@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/Program.h"
+#include "Program.h"
 
 enum class Direction { Left, Right, Up, Down };
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/Program.h"
+#include "Program.h"
 
 namespace EditorLayout {
 constexpr int Width = 40;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/Program.h"
+#include "Program.h"
 
 // Refused, without a sign, when the text would no longer fit in the window.
 void insertChar(Program& program, uint8_t character);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/Program.h"
+#include "Program.h"
 
 void drawEditTitleBar(Console& console);
 void drawEditLegend(Console& console);

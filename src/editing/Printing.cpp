@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"

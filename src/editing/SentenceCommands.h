@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/Program.h"
+#include "Program.h"
 
 // Removes the sentence under the cursor (sentence is always curSentence); nothing
 // happens when it is the only one. The cursor ends on the first cell of the sentence

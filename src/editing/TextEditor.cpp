@@ -8,7 +8,7 @@
 #include "editing/EditorScreen.h"
 #include "editing/SentenceCommands.h"
 #include "editing/WordMove.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/TextWindow.h"
 #include "ui/KeyReader.h"

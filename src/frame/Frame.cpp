@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
-#include "production/ProductionDriver.h"
+#include "production/driver/ProductionDriver.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

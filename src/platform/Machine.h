@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/PrinterDevice.h"
 
 constexpr int ScreenColumns = 80;

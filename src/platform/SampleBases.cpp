@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "platform/DosFileSystem.h"
-#include "platform/DosName.h"
+#include "platform/dos/DosFileSystem.h"
+#include "platform/dos/DosName.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The automatic text: sentence after sentence typed out with a black block running
 // ahead, until the next one would leave the text window. Escape abandons the text.
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/Modes.h"

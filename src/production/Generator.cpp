@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/TextWindow.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/GroupOperations.h"
 #include "production/Modes.h"
 #include "production/ProductionLegend.h"

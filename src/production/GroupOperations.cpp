@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "wordbase/WordBase.h"
 
 const char* const KeywordTexts[KeywordCount] = {"he", "she", "they", "and"};

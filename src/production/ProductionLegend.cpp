@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/TextWindow.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/ProductionLegend.h"
 #include "production/TextWindow.h"
 #include "ui/Frames.h"

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/Modes.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "ui/FieldEditor.h"
 #include "ui/KeyReader.h"
 #include "ui/Menu.h"

@@ -1,7 +1,7 @@
 #include "wordbase/FileList.h"
 
 #include "platform/CodePage437.h"
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 
 std::string groupText(const WordGroup& group) {
   return std::string(group.text, strnlen(group.text, MaxGroupText));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 
 struct Listed {
   std::string name;

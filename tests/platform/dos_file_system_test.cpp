@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/DosListing.h"
-#include "platform/DosName.h"
+#include "platform/dos/DosName.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/Frame.h"
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/DosListing.h"
 #include "platform/SampleBases.h"
 #include "support/ScriptedProgram.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DosName.h"
-#include "platform/DosNamePattern.h"
+#include "platform/dos/DosName.h"
+#include "platform/dos/DosNamePattern.h"
 
 namespace {
 

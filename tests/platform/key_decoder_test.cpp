@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "platform/KeyDecoder.h"
+#include "platform/terminal/KeyDecoder.h"
 
 namespace {
 

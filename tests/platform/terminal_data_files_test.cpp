@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/TerminalDataFiles.h"
+#include "platform/terminal/TerminalDataFiles.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TerminalColours.h"
-#include "platform/TerminalCursor.h"
+#include "platform/terminal/TerminalColours.h"
+#include "platform/terminal/TerminalCursor.h"
 
 namespace {
 

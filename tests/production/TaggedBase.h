@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "support/ScriptedProgram.h"
 
 namespace tagged {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/Program.h"
-#include "platform/ScriptedMachine.h"
+#include "Program.h"
+#include "platform/scripted/ScriptedMachine.h"
 #include "production/GroupOperations.h"
 #include "support/ScriptedProgram.h"
 

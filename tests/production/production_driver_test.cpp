@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "production/ProductionDriver.h"
+#include "production/driver/ProductionDriver.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

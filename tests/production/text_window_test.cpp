@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/CodePage437.h"
-#include "platform/ScriptedMachine.h"
+#include "platform/scripted/ScriptedMachine.h"
 #include "production/TextWindow.h"
 #include "ui/Screen.h"
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "editing/Printing.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/CodePage437.h"
-#include "platform/CupsPrinter.h"
-#include "platform/ScriptedMachine.h"
+#include "platform/terminal/CupsPrinter.h"
+#include "platform/scripted/ScriptedMachine.h"
 #include "production/TextWindow.h"
 
 namespace {

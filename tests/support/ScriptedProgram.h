@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "frame/Program.h"
-#include "platform/ScriptedMachine.h"
+#include "Program.h"
+#include "platform/scripted/ScriptedMachine.h"
 
 // Console bytes of the PC's keys.
 namespace Key {

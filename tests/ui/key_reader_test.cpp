@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScriptedMachine.h"
+#include "platform/scripted/ScriptedMachine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/CupsPrinter.h"
+#include "platform/terminal/CupsPrinter.h"
 
 #include <cups/cups.h>
 

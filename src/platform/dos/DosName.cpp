@@ -1,4 +1,4 @@
-#include "platform/DosName.h"
+#include "platform/dos/DosName.h"
 
 #include <string_view>
 #include <unordered_map>

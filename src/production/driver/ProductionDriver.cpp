@@ -1,10 +1,10 @@
-#include "production/ProductionDriver.h"
+#include "production/driver/ProductionDriver.h"
 
 #include <string>
 
 #include "editing/Printing.h"
 #include "editing/TextEditor.h"
-#include "frame/Program.h"
+#include "Program.h"
 #include "production/Modes.h"
 #include "production/ProductionLegend.h"
 #include "production/ProductionMenus.h"

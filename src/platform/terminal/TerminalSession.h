@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/TerminalSignals.h"
+#include "platform/terminal/TerminalSignals.h"
 
 class TerminalSession {
  public:

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "platform/Machine.h"
-#include "platform/TerminalColours.h"
-#include "platform/TerminalCursor.h"
+#include "platform/terminal/TerminalColours.h"
+#include "platform/terminal/TerminalCursor.h"
 
 class TerminalDisplay {
  public:

@@ -1,6 +1,6 @@
-#include "platform/DosNamePattern.h"
+#include "platform/dos/DosNamePattern.h"
 
-#include "platform/DosName.h"
+#include "platform/dos/DosName.h"
 
 namespace {
 constexpr std::size_t BaseLength = 8;

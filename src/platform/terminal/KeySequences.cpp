@@ -1,4 +1,4 @@
-#include "platform/KeySequences.h"
+#include "platform/terminal/KeySequences.h"
 
 #include <charconv>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/TerminalColours.h"
+#include "platform/terminal/TerminalColours.h"
 
 namespace {
 

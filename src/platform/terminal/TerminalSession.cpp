@@ -1,4 +1,4 @@
-#include "platform/TerminalSession.h"
+#include "platform/terminal/TerminalSession.h"
 
 #include <curses.h>
 #include <langinfo.h>

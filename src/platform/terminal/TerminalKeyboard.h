@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/KeyDecoder.h"
+#include "platform/terminal/KeyDecoder.h"
 
 class TerminalKeyboard {
  public:

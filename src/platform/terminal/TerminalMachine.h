@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/Machine.h"
-#include "platform/TerminalDisplay.h"
-#include "platform/TerminalKeyboard.h"
-#include "platform/TerminalSession.h"
+#include "platform/terminal/TerminalDisplay.h"
+#include "platform/terminal/TerminalKeyboard.h"
+#include "platform/terminal/TerminalSession.h"
 
 class TerminalMachine : public Machine {
  public:

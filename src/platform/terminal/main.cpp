@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/Program.h"
+#include "Program.h"
 #include "platform/SampleBases.h"
-#include "platform/TerminalDataFiles.h"
-#include "platform/TerminalMachine.h"
-#include "platform/TerminalSession.h"
+#include "platform/terminal/TerminalDataFiles.h"
+#include "platform/terminal/TerminalMachine.h"
+#include "platform/terminal/TerminalSession.h"
 
 namespace {
 

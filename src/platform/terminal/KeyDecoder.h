@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/KeySequences.h"
+#include "platform/terminal/KeySequences.h"
 
 class KeyDecoder {
  public:

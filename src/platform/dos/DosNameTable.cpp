@@ -1,4 +1,4 @@
-#include "platform/DosNameTable.h"
+#include "platform/dos/DosNameTable.h"
 
 #include <dirent.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/DosName.h"
+#include "platform/dos/DosName.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/DosFileSystem.h"
+#include "platform/dos/DosFileSystem.h"
 
 // Every DOS call works on host paths built from host names that a directory reading
 // gave, never from typed text, so a name cannot climb out of its directory; ".." is
@@ -17,9 +17,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/DosName.h"
-#include "platform/DosNamePattern.h"
-#include "platform/DosNameTable.h"
+#include "platform/dos/DosName.h"
+#include "platform/dos/DosNamePattern.h"
+#include "platform/dos/DosNameTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/TerminalDataFiles.h"
+#include "platform/terminal/TerminalDataFiles.h"
 
 #include <cstdlib>
 #include <fstream>

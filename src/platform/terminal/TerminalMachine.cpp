@@ -1,4 +1,4 @@
-#include "platform/TerminalMachine.h"
+#include "platform/terminal/TerminalMachine.h"
 
 #include <curses.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/CupsPrinter.h"
-#include "platform/TerminalDataFiles.h"
+#include "platform/terminal/CupsPrinter.h"
+#include "platform/terminal/TerminalDataFiles.h"
 
 namespace {
 

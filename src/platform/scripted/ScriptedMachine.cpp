@@ -1,4 +1,4 @@
-#include "platform/ScriptedMachine.h"
+#include "platform/scripted/ScriptedMachine.h"
 
 #include "platform/CodePage437.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TerminalCursor.h"
+#include "platform/terminal/TerminalCursor.h"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "platform/TerminalKeyboard.h"
+#include "platform/terminal/TerminalKeyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
