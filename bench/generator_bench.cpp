@@ -12,6 +12,7 @@
 #include "platform/scripted/ScriptedMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void BM_PadSentence(benchmark::State& state, std::string text) {
   std::array<char, SentenceDraftSize> work{};
   for (auto _ : state) {
     std::memcpy(work.data(), text.c_str(), text.size() + 1);
-    padSentence(b.program.console, work.data(), ProductionWindow::TextWindow);
+    padSentence(b.program.console, work.data(), Windows::TextWindow);
     benchmark::DoNotOptimize(work.data());
   }
 }

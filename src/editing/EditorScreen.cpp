@@ -5,13 +5,13 @@
 
 #include "editing/EditorLayout.h"
 #include "platform/CodePage437.h"
-#include "production/TextWindow.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 using EditorLayout::Height;
 using EditorLayout::Width;
 

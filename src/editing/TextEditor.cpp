@@ -2,22 +2,22 @@
 
 #include <string>
 
+#include "Program.h"
 #include "editing/EditorCursor.h"
 #include "editing/EditorLayout.h"
 #include "editing/EditorLetters.h"
 #include "editing/EditorScreen.h"
 #include "editing/SentenceCommands.h"
 #include "editing/WordMove.h"
-#include "Program.h"
 #include "platform/CodePage437.h"
-#include "production/TextWindow.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr char CtrlP = 16, CtrlS = 19, CtrlD = 4;
 constexpr int LeaveQuestionColumn = 6;

@@ -7,14 +7,14 @@
 #include "editing/EditorLayout.h"
 #include "editing/EditorScreen.h"
 #include "platform/CodePage437.h"
-#include "production/TextWindow.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 using EditorLayout::Width;
 
 constexpr int NotOnWordColumn = 13;

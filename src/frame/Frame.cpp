@@ -8,6 +8,7 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 #include "wordbase/BaseFileSelector.h"
 
 namespace {
@@ -34,7 +35,7 @@ void clearWholeScreen(Program& program) {
 
 void drawSelectionScreen(Program& program) {
   Console& console = program.console;
-  clearWindow(console, Windows::Body, Colour::WhiteOnBlack);
+  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
   clearWindow(console, Windows::TitleBar, Colour::BlackOnGrey);
   printText(console, kProductName, 1, 1, Windows::TitleBar, Colour::BlackOnGrey);
   printText(console, kSelectionTitle, 26, 1, Windows::TitleBar, Colour::BlackOnGrey);
@@ -80,7 +81,7 @@ void runSelectionCycles(Program& program) {
     hideCursor(console);
     setFrameWindows(program);
     drawSelectionScreen(program);
-    if (chooseBaseFile(program, "*.VLX", 5) == 255) {
+    if (chooseBaseFile(program, "*.VLX", Windows::FileList) == 255) {
       if (askToQuit(program)) return;
       continue;
     }
@@ -94,7 +95,7 @@ void runSelectionCycles(Program& program) {
 void setFrameWindows(Program& program) {
   program.console.windows = WindowTable{{
       {3, 7, 38, 13},
-      program.console.windows[1],
+      program.console.windows[Windows::TextWindow],
       {46, 0, 79, 0},
       {1, 1, 80, 1},
       {1, 25, 80, 25},
@@ -102,7 +103,7 @@ void setFrameWindows(Program& program) {
       {1, 2, 80, 24},
       {41, 2, 80, 24},
       {1, 2, 40, 24},
-      program.console.windows[9],
+      program.console.windows[Windows::ChoiceBox],
       {42, 0, 78, 0},
   }};
 }

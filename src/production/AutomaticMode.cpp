@@ -8,10 +8,11 @@
 #include "production/TextWindow.h"
 #include "ui/KeyReader.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr int LastRow = 19;
 constexpr uint8_t EscapeCharacter = 27;

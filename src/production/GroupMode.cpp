@@ -15,10 +15,11 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 enum class KindMenuResult { GroupAdded, KeywordAdded, EndSentence, EndText, Back, TextFull };
 

@@ -6,6 +6,7 @@
 #include "production/TextWindow.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -31,19 +32,19 @@ void setProductionLabels(Program& program) {
 
 void showProductionMenuLegend(Program& program) {
   Console& console = program.console;
-  Window& legend = console.windows[ProductionWindow::LegendBox];
+  Window& legend = console.windows[Windows::LegendBox];
   legend.top = LegendTop;
   legend.bottom = LegendBottom;
   drawLegendFrame(console);
-  printText(console, "POUR", 1, 1, ProductionWindow::LegendBox, Colour::CyanOnBlack);
-  printText(console, "PRESSER", KeyColumn, 1, ProductionWindow::LegendBox, Colour::CyanOnBlack);
+  printText(console, "POUR", 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
+  printText(console, "PRESSER", KeyColumn, 1, Windows::LegendBox, Colour::CyanOnBlack);
   const std::string actions[] = {cp437("Choisir une option"), cp437("Revenir choix précédent"),
                                  cp437("Se positionner sur option")};
   const std::string keys[] = {"ENTREE", "ESC", program.production.moveKeyLabel};
   for (int i = 0; i < 3; ++i) {
     const int row = 3 + i;
     const int keyX = KeyColumn + (KeyColumnWidth - static_cast<int>(keys[i].size())) / 2;
-    printText(console, actions[i], 1, row, ProductionWindow::LegendBox, Colour::CyanOnBlack);
-    printText(console, keys[i], keyX, row, ProductionWindow::LegendBox, Colour::WhiteOnBlack);
+    printText(console, actions[i], 1, row, Windows::LegendBox, Colour::CyanOnBlack);
+    printText(console, keys[i], keyX, row, Windows::LegendBox, Colour::WhiteOnBlack);
   }
 }

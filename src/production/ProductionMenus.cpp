@@ -9,10 +9,11 @@
 #include "ui/Frames.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr int ItemCount = 3;
 constexpr int MenuFrameLeft = 2, MenuFrameTop = 6, MenuFrameRight = 39, MenuFrameBottom = 14;

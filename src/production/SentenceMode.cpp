@@ -11,10 +11,11 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr int LastRow = 18;
 // Compositions tried for one proposal before the rows left count as too few for any

@@ -4,10 +4,11 @@
 
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr WindowTable ProductionWindows = {{
     {3, 7, 38, 13},    // MenuBox

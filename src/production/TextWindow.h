@@ -8,18 +8,6 @@
 
 #include "ui/Console.h"
 
-namespace ProductionWindow {
-constexpr int MenuBox = 0;
-constexpr int TextWindow = 1;
-constexpr int LegendBox = 2;
-constexpr int TitleBar = 3;
-constexpr int MessageLine = 4;
-constexpr int WorkArea = 6;
-constexpr int SidePanel = 7;
-constexpr int ChoiceBox = 9;
-constexpr int ScratchBox = 10;
-}  // namespace ProductionWindow
-
 void setProductionWindows(Console& console);
 void drawTextWindow(Console& console);
 // Squeezes blanks and inserts filler blanks so that no word crosses a row end of the

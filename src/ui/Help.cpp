@@ -9,6 +9,7 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -93,10 +94,10 @@ const std::vector<std::string>& helpLines() {
 }
 
 void printPage(Console& console, int firstLine, int lineCount) {
-  clearWindow(console, Windows::Body, Colour::BlackOnGrey);
+  clearWindow(console, Windows::WorkArea, Colour::BlackOnGrey);
   int row = 1;
   for (int i = firstLine; i < firstLine + lineCount; ++i) {
-    printText(console, helpLines()[i], LineColumn, row, Windows::Body, Colour::BlackOnGrey);
+    printText(console, helpLines()[i], LineColumn, row, Windows::WorkArea, Colour::BlackOnGrey);
     row = console.printEndRow + 1;
   }
 }
@@ -115,12 +116,12 @@ void showPages(Console& console) {
 void showHelp(Console& console) {
   saveScreen(console, HelpSlot);
   hideCursor(console);
-  clearWindow(console, Windows::Body, Colour::WhiteOnBlue);
-  const Window remembered = console.windows[Windows::Body];
-  console.windows[Windows::Body] = kHelpArea;
+  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlue);
+  const Window remembered = console.windows[Windows::WorkArea];
+  console.windows[Windows::WorkArea] = kHelpArea;
   drawBox(console, kHelpArea.left - 1, kHelpArea.top - 1, kHelpArea.right + 1, kHelpArea.bottom + 1,
           Colour::BlackOnGrey, BoxStyle::Double);
   showPages(console);
   restoreScreen(console, HelpSlot);
-  console.windows[Windows::Body] = remembered;
+  console.windows[Windows::WorkArea] = remembered;
 }

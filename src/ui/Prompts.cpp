@@ -4,11 +4,12 @@
 #include "ui/Help.h"
 #include "ui/KeyReader.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 void drawLegendFrame(Console& console) {
-  const Window w = console.windows[Windows::Legend];
+  const Window w = console.windows[Windows::LegendBox];
   drawBox(console, w.left - 1, w.top - 1, w.right + 1, w.bottom + 1, Colour::WhiteOnBlack, BoxStyle::Single);
-  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
   drawHorizontalLine(console, w.left - 1, w.right + 1, w.top + 1, LineKind::Single, Colour::WhiteOnBlack);
   drawVerticalLine(console, w.right - 7, w.top - 1, w.bottom + 1, LineKind::Single, Colour::WhiteOnBlack);
 }

@@ -5,13 +5,6 @@
 
 #include "ui/Console.h"
 
-namespace Windows {
-constexpr int Legend = 2;
-constexpr int TitleBar = 3;
-constexpr int MessageLine = 4;
-constexpr int Body = 6;
-}  // namespace Windows
-
 // Frames window 2 one cell outside it, with the header separator and the divider of
 // the key column, and clears its inside.
 void drawLegendFrame(Console& console);

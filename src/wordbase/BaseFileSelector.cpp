@@ -9,6 +9,7 @@
 #include "ui/Menu.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 #include "wordbase/FileList.h"
 #include "wordbase/GridMoves.h"
 #include "wordbase/NewBaseName.h"
@@ -55,7 +56,7 @@ DriveAnswer chooseDrive(Program& program) {
   Console& console = program.console;
   for (;;) {
     const uint8_t choice =
-        chooseFromMenu(console, kDriveItems, DriveCount, Windows::Legend, 0, DriveMenuStep, DriveMenuFirstRow, 0, 0);
+        chooseFromMenu(console, kDriveItems, DriveCount, Windows::LegendBox, 0, DriveMenuStep, DriveMenuFirstRow, 0, 0);
     if (choice == GaveUp) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {

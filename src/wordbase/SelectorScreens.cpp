@@ -6,6 +6,7 @@
 #include "ui/Frames.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace SelectorText {
 const std::string InvalidDrive = cp437("unité de disque non valide (ENTREE)");
@@ -59,27 +60,27 @@ Window inside(const Window& box) {
 }
 
 void drawLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
-  console.windows[Windows::Legend] = kLegendArea;
+  console.windows[Windows::LegendBox] = kLegendArea;
   drawLegendFrame(console);
-  printText(console, "POUR", 1, 1, Windows::Legend, Colour::WhiteOnBlack);
-  printText(console, "PRESSER", KeyColumn, 1, Windows::Legend, Colour::WhiteOnBlack);
+  printText(console, "POUR", 1, 1, Windows::LegendBox, Colour::WhiteOnBlack);
+  printText(console, "PRESSER", KeyColumn, 1, Windows::LegendBox, Colour::WhiteOnBlack);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const int row = 3 + static_cast<int>(i);
-    printText(console, entries[i].action, 1, row, Windows::Legend, Colour::CyanOnBlack);
-    printText(console, entries[i].key, KeyColumn, row, Windows::Legend, Colour::WhiteOnBlack);
+    printText(console, entries[i].action, 1, row, Windows::LegendBox, Colour::CyanOnBlack);
+    printText(console, entries[i].key, KeyColumn, row, Windows::LegendBox, Colour::WhiteOnBlack);
   }
 }
 
 void drawSymbolBox(Console& console) {
   drawBox(console, kSymbolBox.left, kSymbolBox.top, kSymbolBox.right, kSymbolBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Single);
-  console.windows[Windows::Legend] = inside(kSymbolBox);
-  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  console.windows[Windows::LegendBox] = inside(kSymbolBox);
+  clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
   drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
   for (std::size_t i = 0; i < kSymbols.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
-    printText(console, kSymbols[i].action, 1, row, Windows::Legend, Colour::WhiteOnBlack);
-    printText(console, kSymbols[i].key, MeaningColumn, row, Windows::Legend, Colour::CyanOnBlack);
+    printText(console, kSymbols[i].action, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
+    printText(console, kSymbols[i].key, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
   }
 }
 
@@ -103,14 +104,14 @@ void drawPath(Console& console, const std::string& path, int listWindow) {
 }  // namespace
 
 void drawDriveScreen(Console& console) {
-  clearWindow(console, Windows::Body, Colour::WhiteOnBlack);
+  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
   drawLegend(console, kDriveLegend);
-  console.windows[Windows::Legend] = kQuestionArea;
-  printText(console, kChooseDrive, 1, 1, Windows::Legend, Colour::CyanOnBlack);
+  console.windows[Windows::LegendBox] = kQuestionArea;
+  printText(console, kChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
   drawBox(console, kDriveBox.left, kDriveBox.top, kDriveBox.right, kDriveBox.bottom, Colour::BlackOnGrey,
           BoxStyle::Double);
-  console.windows[Windows::Legend] = inside(kDriveBox);
-  clearWindow(console, Windows::Legend, Colour::BlackOnGrey);
+  console.windows[Windows::LegendBox] = inside(kDriveBox);
+  clearWindow(console, Windows::LegendBox, Colour::BlackOnGrey);
 }
 
 void drawFileScreen(Console& console, int listWindow) {
@@ -141,11 +142,11 @@ void drawListing(Console& console, const FileList& list, int selection, int list
 }
 
 void drawNewNameBox(Console& console) {
-  console.windows[Windows::Legend] = inside(kNewNameBox);
-  clearWindow(console, Windows::Legend, Colour::WhiteOnBlack);
+  console.windows[Windows::LegendBox] = inside(kNewNameBox);
+  clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
   drawBox(console, kNewNameBox.left, kNewNameBox.top, kNewNameBox.right, kNewNameBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Double);
-  printText(console, kTypeName, 1, 1, Windows::Legend, Colour::CyanOnBlack);
+  printText(console, kTypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
 }
 
 void writeMessage(Console& console, const std::string& text, int column) {

@@ -4,6 +4,8 @@
 #    no machine's header and no terminal, spooler or thread library;
 #  - the production driver sits above the modes, the editor and printing: nothing but
 #    the frame includes it, and the editor never includes the production driver;
+#  - the editor takes nothing from production but its text (TextBuffer.h), and nothing
+#    of production below the driver includes the editor;
 #  - no header of the program includes a header of a machine.
 # Prints each offending line and fails if there is one.
 set -uo pipefail
@@ -18,5 +20,11 @@ done < <(grep -HnE '#include +["<](platform/(terminal|scripted|web)/|n?curses|cu
 
 while IFS= read -r hit; do offend "only the frame calls the production driver" "$hit"
 done < <(grep -HnE '#include +"production/driver/' $(find ui wordbase production editing platform -name '*.[ch]*') | grep -v '^production/driver/')
+
+while IFS= read -r hit; do offend "the editor takes only the text from production" "$hit"
+done < <(grep -HnE '#include +"production/' $(find editing -name '*.[ch]*') | grep -v '"production/TextBuffer.h"')
+
+while IFS= read -r hit; do offend "production below the driver includes the editor" "$hit"
+done < <(grep -HnE '#include +"editing/' $(find production -name '*.[ch]*') | grep -v '^production/driver/')
 
 exit $status

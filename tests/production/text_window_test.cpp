@@ -7,10 +7,11 @@
 #include "platform/scripted/ScriptedMachine.h"
 #include "production/TextWindow.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 struct ProductionScreen {
   ProductionScreen() { setProductionWindows(console); }

@@ -5,6 +5,7 @@
 #include "platform/scripted/ScriptedMachine.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(FramesTest, PlainEndsAndCornersReplaced) {
 }
 
 TEST_F(FramesTest, LegendFrameLiesOneCellOutsideItsWindow) {
-  console.windows[Windows::Legend] = {46, 4, 79, 8};
+  console.windows[Windows::LegendBox] = {46, 4, 79, 8};
   drawLegendFrame(console);
   EXPECT_EQ(at(45, 3), 0xDA);
   EXPECT_EQ(at(80, 9), 0xD9);

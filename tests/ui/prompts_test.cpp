@@ -4,6 +4,7 @@
 
 #include "platform/scripted/ScriptedMachine.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
   const std::string f1 = std::string(1, '\0') + "\x3B";
   const std::string up = std::string(1, '\0') + "\x48";
   const Case cases[] = {
-      {"O", 1, 1},  {"o", 1, 1}, {"N", 0, 1}, {"n", 0, 1}, {"\x1b", 255, 1},
-      {f1 + up + "\r" + "7" + "x" + "y" + "o", 1, 9},
+      {"O", 1, 1}, {"o", 1, 1},      {"N", 0, 1},
+      {"n", 0, 1}, {"\x1b", 255, 1}, {f1 + up + "\r" + "7" + "x" + "y" + "o", 1, 9},
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;

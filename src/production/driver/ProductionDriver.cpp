@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Program.h"
 #include "editing/Printing.h"
 #include "editing/TextEditor.h"
-#include "Program.h"
 #include "production/Modes.h"
 #include "production/ProductionLegend.h"
 #include "production/ProductionMenus.h"
@@ -13,11 +13,12 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 #include "wordbase/WordBase.h"
 
 namespace {
 
-using namespace ProductionWindow;
+using namespace Windows;
 
 constexpr int ReportTitleColumn = 26, TitleColumn = 25;
 constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
