@@ -106,7 +106,8 @@ TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
   const struct {
     const char* page;
     const char* expected;
-  } pages[] = {{"share/man/man1/varilexe.1", "TOUCHES"}, {"share/man/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"}};
+  } pages[] = {{"share/man/fr/man1/varilexe.1", "TOUCHES"},
+               {"share/man/fr/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"}};
   for (const auto& page : pages) {
     const std::string path = shellQuote(installed(page.page).string());
     const CommandResult lint = runCommand("LANG=C.UTF-8 groff -man -Tutf8 -K utf8 -ww -z " + path);
