@@ -63,9 +63,12 @@ DriveAnswer chooseDrive(Program& program) {
       if (!acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
       continue;
     }
-    // A root that cannot be reached has been reported by the disk-error handler.
+    // A root that cannot be reached has been reported by the disk-error handler; a
+    // drive that turns out to have no root at all is an invalid drive.
     const std::string root = std::string(1, letter) + ":\\";
-    if (program.machine.files().changeDirectory(root) == DosError::None) return DriveAnswer::Accepted;
+    const DosError entered = program.machine.files().changeDirectory(root);
+    if (entered == DosError::None) return DriveAnswer::Accepted;
+    if (entered == DosError::InvalidDrive && !acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
   }
 }
 

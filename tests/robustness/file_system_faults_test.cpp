@@ -5,10 +5,14 @@
 // so unreadable files and directories come from the file system's fault injector.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "support/ScriptedProgram.h"
@@ -108,6 +112,62 @@ TEST(FileSystemFaults, UnreadableDirectoryKeepsTheListingWhereItWas) {
   // The rest of the directory still works.
   w.open(1);
   EXPECT_TRUE(w.shows(kModeChoice)) << w.p.screen();
+}
+
+// As an ordinary user (the tests run as root, who reads anything, so the program runs
+// in a child that has given up its privileges): a directory the user may not read is
+// not entered. One disk error is told, and the listing stays where it was.
+TEST(FileSystemFaults, DirectoryTheUserMayNotReadGivesOneDiskErrorAndTheListingStays) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    bool ok = true;
+    auto check = [&ok](bool condition, const std::string& what, const std::string& screen) {
+      if (!condition) std::cerr << "failed: " << what << "\n" << screen << "\n";
+      ok &= condition;
+    };
+    {
+      WholeProgram w;
+      w.p.driveC.write("LECONS/ANIMAUX.VLX", "x");
+      w.p.driveC.write("LECON.VLX", sampleBase("LECON.VLX"));
+      chmod((w.p.driveC.path() / "LECONS").c_str(), 0);
+      w.p.start();
+      w.p.type("x");
+      w.p.type(Key::Down + Key::Down + Key::Enter);
+      check(w.entry(0) == "»LECONS     ", "the directory is listed", w.p.screen());
+      w.open(0);
+      check(w.shows(kDiskError), "the disk error is told", w.p.screen());
+      w.p.type(Key::Enter);
+      check(!w.shows(kDiskError), "one Enter answers it: it is told once", w.p.screen());
+      check(w.p.machine.files().currentDirectory() == "C:\\", "the current directory stays", w.p.screen());
+      check(w.entry(0) == "»LECONS     " && w.entry(2) == "LECON       ", "the root is listed again", w.p.screen());
+      chmod((w.p.driveC.path() / "LECONS").c_str(), 0755);
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's report above";
+}
+
+// A start directory whose path is too long for the host to open: drive C: is not
+// there, and choosing it says so as for any invalid drive.
+TEST(FileSystemFaults, DriveWhoseRootPathIsTooLongIsAnInvalidDrive) {
+  WholeProgram w;
+  w.p.machine.files().setDriveRoot('C', "/" + std::string(5000, 'a'));
+  w.p.start();
+  w.p.type("x");
+  w.p.type(Key::Down + Key::Down + Key::Enter);
+  EXPECT_TRUE(w.shows("unité de disque non valide (ENTREE)")) << w.p.screen();
+  w.p.type(Key::Enter);
+  EXPECT_FALSE(w.shows("unité de disque non valide")) << w.p.screen();
+  // The menu starts again on drive A, and drive D: still works.
+  w.p.type(Key::Down + Key::Down + Key::Down + Key::Enter);
+  EXPECT_TRUE(w.shows("[nouveau]")) << w.p.screen();
+  EXPECT_EQ(w.p.machine.files().currentDirectory(), "D:\\");
 }
 
 // Its root missing, the drive's change to the root fails and the drive menu comes back

@@ -48,7 +48,8 @@ class DosFileSystem {
   explicit DosFileSystem(std::function<void()> criticalError);
   ~DosFileSystem();
 
-  // Roots drive 'C' or 'D' at a host directory. Drives without a root do not exist.
+  // Roots drive 'C' or 'D' at a host directory. Drives without a root do not exist,
+  // nor does a drive whose root's path is too long for the host to open it.
   void setDriveRoot(char drive, const std::string& hostDirectory);
 
   // Shows hostDirectory as the subdirectory dosName (an 8.3 name) of the drive's root,

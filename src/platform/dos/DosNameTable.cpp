@@ -1,6 +1,8 @@
 #include "platform/dos/DosNameTable.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,9 +23,16 @@ struct HostEntry {
 
 // Every entry but "." and "..", sorted by name so that aliases come out the same at
 // every reading. Returns 0 or the errno of the failing call.
-int readHostEntries(const std::string& hostDirectory, std::vector<HostEntry>& entries) {
-  std::unique_ptr<DIR, DirectoryCloser> directory(opendir(hostDirectory.c_str()));
-  if (!directory) return errno;
+int readHostEntries(int directoryDescriptor, std::vector<HostEntry>& entries) {
+  const int own = fcntl(directoryDescriptor, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return errno;
+  std::unique_ptr<DIR, DirectoryCloser> directory(fdopendir(own));
+  if (!directory) {
+    const int error = errno;
+    close(own);
+    return error;
+  }
+  rewinddir(directory.get());  // the descriptor may have been read before
   for (;;) {
     errno = 0;
     const dirent* item = readdir(directory.get());
@@ -38,12 +47,12 @@ int readHostEntries(const std::string& hostDirectory, std::vector<HostEntry>& en
 
 }  // namespace
 
-int DosNameTable::read(const std::string& hostDirectory) {
+int DosNameTable::read(int directoryDescriptor, const std::string& hostDirectory) {
   hostDirectory_ = hostDirectory;
   entries_.clear();
   byDosName_.clear();
   std::vector<HostEntry> host;
-  if (int error = readHostEntries(hostDirectory, host)) return error;
+  if (int error = readHostEntries(directoryDescriptor, host)) return error;
 
   std::vector<std::string> hostNames;
   hostNames.reserve(host.size());

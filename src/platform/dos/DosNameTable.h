@@ -14,9 +14,10 @@ struct DosNameTableEntry {
 
 class DosNameTable {
  public:
-  // Reads hostDirectory. Returns 0, or the errno of the failing call (the table is
+  // Reads the directory open on directoryDescriptor (which stays open), known by its
+  // host path hostDirectory. Returns 0, or the errno of the failing call (the table is
   // then empty).
-  int read(const std::string& hostDirectory);
+  int read(int directoryDescriptor, const std::string& hostDirectory);
 
   const std::string& hostDirectory() const { return hostDirectory_; }
   const std::vector<DosNameTableEntry>& entries() const { return entries_; }

@@ -1,0 +1,29 @@
+#include "platform/dos/DosPaths.h"
+
+#include "platform/dos/HostBeneath.h"
+
+std::string HostLocation::hostPath() const { return joinHostPath(confiningDirectory, relative); }
+
+HostLocation HostLocation::child(const std::string& hostName) const {
+  return {confiningDirectory, relative.empty() ? hostName : relative + "/" + hostName};
+}
+
+HostLocation hostLocationOf(const Drive& drive, const DosPath& path) {
+  HostLocation location{drive.root, {}};
+  for (const PathComponent& component : path)
+    location =
+        component.mountedHost.empty() ? location.child(component.hostName) : HostLocation{component.mountedHost, {}};
+  return location;
+}
+
+const std::string* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName) {
+  if (!path.empty()) return nullptr;
+  auto mount = drive.mounts.find(dosName);
+  return mount == drive.mounts.end() ? nullptr : &mount->second;
+}
+
+std::string dosPathText(char letter, const DosPath& path) {
+  std::string text = std::string(1, letter) + ":\\";
+  for (std::size_t i = 0; i < path.size(); ++i) text += (i ? "\\" : "") + path[i].dosName;
+  return text;
+}

@@ -1,0 +1,174 @@
+#include "platform/dos/HostBeneath.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int MaxLinksFollowed = 40;  // as the kernel's own limit
+bool componentWalkOnly = false;
+
+int failure() { return -errno; }
+
+std::deque<std::string> componentsOf(std::string_view path) {
+  std::deque<std::string> components;
+  while (!path.empty()) {
+    const std::size_t cut = path.find('/');
+    components.emplace_back(path.substr(0, cut));
+    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+  }
+  return components;
+}
+
+// The kernel's own walk: RESOLVE_BENEATH refuses ".." above the directory and every
+// absolute link with EXDEV, which the component walk then settles.
+int openat2Beneath(int directory, std::string_view relative) {
+#ifdef SYS_openat2
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const std::string path = relative.empty() ? std::string(".") : std::string(relative);
+  const long fd = syscall(SYS_openat2, directory, path.c_str(), &how, sizeof how);
+  return fd >= 0 ? static_cast<int>(fd) : failure();
+#else
+  (void)directory;
+  (void)relative;
+  return -ENOSYS;
+#endif
+}
+
+bool readLink(int directory, const std::string& name, std::string& target) {
+  std::vector<char> buffer(PATH_MAX);
+  const ssize_t length = readlinkat(directory, name.c_str(), buffer.data(), buffer.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) return false;
+  target.assign(buffer.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+// An absolute link target as a path below the directory, if it names a place there.
+bool belowDirectory(const std::string& directory, const std::string& target, std::string& below) {
+  char resolved[PATH_MAX];
+  if (!realpath(directory.c_str(), resolved)) return false;
+  const std::string root = resolved;
+  const std::string normal = std::filesystem::path(target).lexically_normal().string();
+  if (normal == root || normal == root + "/") {
+    below.clear();
+    return true;
+  }
+  const std::string prefix = root == "/" ? root : root + "/";
+  if (normal.compare(0, prefix.size(), prefix) != 0) return false;
+  below = normal.substr(prefix.size());
+  return true;
+}
+
+// One component at a time, none of them followed by the kernel: each link is read and
+// its target walked in turn from the descriptors already checked.
+int walkBeneath(const std::string& directory, std::string_view relative) {
+  HostDescriptor root(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!root.valid()) return failure();
+  std::vector<HostDescriptor> below;  // the directories walked down into
+  std::deque<std::string> pending = componentsOf(relative);
+  HostDescriptor last;  // a file at the end of the path
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.front());
+    pending.pop_front();
+    if (name.empty() || name == ".") continue;
+    if (last.valid()) return -ENOTDIR;
+    if (name == "..") {
+      if (below.empty()) return -EXDEV;
+      below.pop_back();
+      continue;
+    }
+    const int parent = below.empty() ? root.get() : below.back().get();
+    HostDescriptor next(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.valid()) return failure();
+    struct stat info {};
+    if (fstat(next.get(), &info) != 0) return failure();
+    if (S_ISLNK(info.st_mode)) {
+      if (++links > MaxLinksFollowed) return -ELOOP;
+      std::string target;
+      if (!readLink(parent, name, target)) return -ELOOP;
+      if (!target.empty() && target.front() == '/') {
+        std::string rest;
+        if (!belowDirectory(directory, target, rest)) return -EXDEV;
+        below.clear();
+        target = rest;
+      }
+      std::deque<std::string> linked = componentsOf(target);
+      pending.insert(pending.begin(), linked.begin(), linked.end());
+      continue;
+    }
+    if (S_ISDIR(info.st_mode))
+      below.push_back(std::move(next));
+    else
+      last = std::move(next);
+  }
+  if (last.valid()) return last.release();
+  const int current = below.empty() ? root.get() : below.back().get();
+  const int fd = openat(current, ".", O_PATH | O_CLOEXEC);
+  return fd >= 0 ? fd : failure();
+}
+
+}  // namespace
+
+HostDescriptor& HostDescriptor::operator=(HostDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+HostDescriptor::~HostDescriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int HostDescriptor::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+int openPathBeneath(const std::string& directory, std::string_view relative) {
+  if (!componentWalkOnly) {
+    HostDescriptor root(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) return failure();
+    const int fd = openat2Beneath(root.get(), relative);
+    // EXDEV and ELOOP may be absolute links that stay inside; the others are final.
+    if (fd >= 0 || (fd != -EXDEV && fd != -ELOOP && fd != -ENOSYS && fd != -EPERM && fd != -E2BIG)) return fd;
+  }
+  return walkBeneath(directory, relative);
+}
+
+int openDirectoryBeneath(const std::string& directory, std::string_view relative) {
+  HostDescriptor path(openPathBeneath(directory, relative));
+  if (!path.valid()) return path.get();
+  const int fd = openat(path.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd >= 0 ? fd : failure();
+}
+
+int openForReading(int pathDescriptor) {
+  // The descriptor's own entry in /proc opens the very file it names. Without /proc
+  // nothing else opens it without walking its path again, so the call fails.
+  const std::string self = "/proc/self/fd/" + std::to_string(pathDescriptor);
+  const int fd = open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  return fd >= 0 ? fd : failure();
+}
+
+void useComponentWalkOnly(bool only) { componentWalkOnly = only; }
+
+std::string joinHostPath(const std::string& directory, std::string_view relative) {
+  if (relative.empty()) return directory;
+  return directory == "/" ? "/" + std::string(relative) : directory + "/" + std::string(relative);
+}
