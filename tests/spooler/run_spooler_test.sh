@@ -40,10 +40,12 @@ work=$(mktemp -d /tmp/varilexe-spooler.XXXXXX) || abort "no temporary directory"
 # The server's filters run as its unprivileged user and must reach the spool below.
 chmod 0755 "$work"
 server_pid=
+silent_pid=
 pdf_conf=
 
 record_queue=VLXREC$$
 pdf_queue=VLXPDF$$
+stopped_queue=VLXSTOP$$
 export CUPS_SERVER=$work/cups.sock
 # The client side reads no lpoptions or client.conf of the machine or of root.
 export CUPS_SERVERROOT=$work/client HOME=$work/home
@@ -53,10 +55,12 @@ cleanup() {
   if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
     lpadmin -x "$record_queue" 2>/dev/null
     lpadmin -x "$pdf_queue" 2>/dev/null
+    lpadmin -x "$stopped_queue" 2>/dev/null
     kill "$server_pid"
     for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$server_pid" 2>/dev/null
   fi
+  [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
   [ -n "$pdf_conf" ] && rm -f "$pdf_conf"
   # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
   [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
@@ -171,6 +175,80 @@ printed=$(CUPS_SERVER=$work/none.sock "$driver" print)
 check "no print server: nothing printed" "result 0" "$(head -n 1 <<<"$printed")"
 check "no print server: the user is told" "Impossible d'accéder à l'imprimante (ENTREE)" \
   "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
+
+# --- the printer chosen as lp chooses it ------------------------------------------
+# The default destination is ready and the stopped queue is not, so the answer tells
+# which one was chosen.
+lpadmin -p "$stopped_queue" -E -v "varilexe-record:$work/received" 2>/dev/null ||
+  { show_log; abort "cannot create the stopped queue"; }
+cupsdisable "$stopped_queue"
+while IFS='|' read -r expected description environment arguments; do
+  printf -v environment '%b' "$environment"  # \e and \001 stand for the control characters
+  check "$description" "$expected" "$(env $environment "$driver" status $arguments 2>/dev/null)"
+done <<CASES
+not ready|PRINTER names the destination|PRINTER=$stopped_queue
+not ready|LPDEST names the destination|LPDEST=$stopped_queue
+ready|LPDEST before PRINTER|LPDEST=$record_queue PRINTER=$stopped_queue
+not ready|--imprimante before LPDEST and PRINTER|LPDEST=$record_queue PRINTER=$record_queue|--imprimante $stopped_queue
+ready|--imprimante names a ready queue|PRINTER=$stopped_queue|--imprimante $record_queue
+ready|an empty PRINTER counts as unset|PRINTER=
+ready|an empty LPDEST counts as unset, PRINTER is next|LPDEST= PRINTER=$record_queue
+ready|PRINTER with an escape counts as unset|PRINTER=$stopped_queue\e[0m
+ready|PRINTER with a C0 control counts as unset|PRINTER=\001$stopped_queue
+ready|PRINTER with a C1 control counts as unset|PRINTER=$stopped_queue\xc2\x9b
+CASES
+
+# A name that is no destination is found out at the first print, never at the start.
+printed=$("$driver" print --imprimante VLXNONE$$ 2>"$work/reason")
+check "--imprimante naming no destination: nothing printed" "result 0" "$(head -n 1 <<<"$printed")"
+check "--imprimante naming no destination: the user is told" "Impossible d'accéder à l'imprimante (ENTREE)" \
+  "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
+check "--imprimante naming no destination: the reason names it" 1 "$(grep -c "VLXNONE$$" "$work/reason")"
+
+# --- the spooler's library missing ------------------------------------------------
+for library in libvarilexe-missing.so.0 libc.so.6; do
+  printed=$("$driver" print --library $library 2>"$work/reason")
+  check "$library as the spooler's library: nothing printed" "result 0" "$(head -n 1 <<<"$printed")"
+  check "$library as the spooler's library: only the program's message" \
+    "Impossible d'accéder à l'imprimante (ENTREE)" "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
+  check "$library as the spooler's library: the reason names it" 1 "$(grep -c "$library" "$work/reason")"
+done
+
+# --- a server that takes the connection and never answers ---------------------------
+silent=$work/silent.sock
+python3 - "$silent" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+held = []
+while True:
+    held.append(server.accept()[0])
+PY
+silent_pid=$!
+for _ in $(seq 50); do [ -S "$silent" ] && break; sleep 0.1; done
+start=$(date +%s%N)
+answer=$(CUPS_SERVER=$silent "$driver" status 2>"$work/reason")
+elapsed=$((($(date +%s%N) - start) / 1000000))
+check "silent server: not ready" "not ready" "$answer"
+check "silent server: given up within 8 s" yes "$([ "$elapsed" -lt 8000 ] && echo yes || echo "no, $elapsed ms")"
+check "silent server: the reason says so" 1 "$(grep -c "pas répondu" "$work/reason")"
+
+# A stop signal during the wait is acted on at once, not at the end of the timeout.
+coproc ASKING { CUPS_SERVER=$silent exec "$driver" status-under-stop-signals 2>/dev/null; }
+asking_out=${ASKING[0]} asking_pid=$ASKING_PID
+read -r -t 10 started <&"$asking_out"
+sleep 0.5
+start=$(date +%s%N)
+kill -TERM "$asking_pid"
+read -r -t 10 answer <&"$asking_out"
+wait "$asking_pid"
+stopped_status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+check "silent server, SIGTERM: the question was asked" asking "${started:-}"
+check "silent server, SIGTERM: not ready" "not ready" "${answer:-}"
+check "silent server, SIGTERM: given up within a second" yes "$([ "$elapsed" -lt 1000 ] && echo yes || echo "no, $elapsed ms")"
+check "silent server, SIGTERM: then the signal ends the process" 143 "$stopped_status"
 
 wait_for() {  # wait_for GLOB SECONDS: the first file that matches
   local tries=$(($2 * 10))

@@ -1,30 +1,41 @@
 // Prints through the real spooler printer without the full-screen program, for the
-// spooler test script. Commands:
+// spooler test script. Usage: spooler_driver COMMAND [--imprimante NAME] [--library NAME]
+// Commands:
 //   status           prints "ready" or "not ready"
+//   status-under-stop-signals
+//                    the same with SIGTERM, SIGHUP and SIGINT blocked as the terminal
+//                    machine blocks them outside its waits; prints "asking" first, and
+//                    a stop signal that came meanwhile ends the driver after the answer
 //   print            runs the printing screen on a scripted console with the spooler
 //                    printer plugged in, Enter answering every prompt; prints the
 //                    result and the message line
 //   refuse-at-close  opens the device, writes one line, prints "written", waits for a
 //                    line on standard input, closes the device and prints "sent" or
 //                    "refused"
+// The printer's variables are taken as the program takes them.
+#include <signal.h>
+
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editing/Printing.h"
 #include "Program.h"
+#include "editing/Printing.h"
 #include "platform/CodePage437.h"
-#include "platform/terminal/CupsPrinter.h"
 #include "platform/scripted/ScriptedMachine.h"
+#include "platform/terminal/CupsPrinter.h"
+#include "platform/terminal/PrinterChoice.h"
 #include "production/TextWindow.h"
 
 namespace {
 
+SpoolerSettings settings;
+
 class SpoolerMachine : public ScriptedMachine {
  public:
-  SpoolerMachine() : printer_(makeSpoolerPrinter()) {}
+  SpoolerMachine() : printer_(makeSpoolerPrinter(settings)) {}
   PrinterDevice& printer() override { return *printer_; }
 
  private:
@@ -50,7 +61,18 @@ void layPrintedText(Text& text) {
 }
 
 int status() {
-  std::cout << (makeSpoolerPrinter()->status() == 0x90 ? "ready" : "not ready") << std::endl;
+  std::cout << (makeSpoolerPrinter(settings)->status() == 0x90 ? "ready" : "not ready") << std::endl;
+  return 0;
+}
+
+int statusUnderStopSignals() {
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
+  std::cout << "asking" << std::endl;
+  status();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   return 0;
 }
 
@@ -69,7 +91,7 @@ int print() {
 }
 
 int refuseAtClose() {
-  std::unique_ptr<PrinterDevice> printer = makeSpoolerPrinter();
+  std::unique_ptr<PrinterDevice> printer = makeSpoolerPrinter(settings);
   if (printer->status() != 0x90 || !printer->open()) {
     std::cout << "not ready" << std::endl;
     return 1;
@@ -85,10 +107,17 @@ int refuseAtClose() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string command = argc == 2 ? argv[1] : "";
+  const std::string command = argc >= 2 ? argv[1] : "";
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--imprimante") == 0) settings.destination = argv[i + 1];
+    if (std::strcmp(argv[i], "--library") == 0) settings.library = argv[i + 1];
+  }
+  forgetUnusablePrinterVariables();
   if (command == "status") return status();
+  if (command == "status-under-stop-signals") return statusUnderStopSignals();
   if (command == "print") return print();
   if (command == "refuse-at-close") return refuseAtClose();
-  std::cerr << "usage: spooler_driver status|print|refuse-at-close\n";
+  std::cerr << "usage: spooler_driver status|status-under-stop-signals|print|refuse-at-close"
+               " [--imprimante NAME] [--library NAME]\n";
   return 2;
 }

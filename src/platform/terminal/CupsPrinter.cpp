@@ -1,11 +1,12 @@
 #include "platform/terminal/CupsPrinter.h"
 
-#include <cups/cups.h>
-
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <optional>
 
 #include "platform/SpoolerText.h"
+#include "platform/terminal/PrinterChoice.h"
+#include "platform/terminal/SpoolerConnection.h"
 
 namespace {
 
@@ -15,62 +16,123 @@ constexpr const char* StoppedState = "5";
 
 // The library's own way to ask for a password reads it from the terminal, under the
 // program's screen; a server that wants one refuses the job instead. The setting
-// belongs to the calling thread, so it is made before every lookup.
+// belongs to the calling thread, so it is made before every operation.
 const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
-cups_dest_t* findDefaultDestination() {
-  cupsSetPasswordCB2(noPassword, nullptr);
-  return cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+// The reason may quote the server or a name from the command line: no control
+// character of theirs reaches the terminal.
+void tellWhy(const std::string& reason) {
+  std::fprintf(stderr, "varilexe\u00a0: impression impossible\u00a0: %s\n", withControlsShown(reason).c_str());
 }
 
-// The spooler's default destination, or none when there is no spooler or no default.
-class DefaultDestination {
- public:
-  DefaultDestination() : dest_(findDefaultDestination()) {}
-  ~DefaultDestination() {
-    if (dest_ != nullptr) cupsFreeDests(1, dest_);
-  }
-  DefaultDestination(const DefaultDestination&) = delete;
-  DefaultDestination& operator=(const DefaultDestination&) = delete;
+std::string quoted(const std::string& name) { return "«\u00a0" + name + "\u00a0»"; }
 
-  cups_dest_t* get() const { return dest_; }
+// One printer operation (the readiness test, or sending one job): the library, a
+// connection to the server and the destination. Every failure is told on standard
+// error once.
+class SpoolerOperation {
+ public:
+  explicit SpoolerOperation(const SpoolerSettings& settings) {
+    std::string failure;
+    spooler_ = loadSpoolerLibrary(settings.library, failure);
+    if (spooler_ == nullptr) {
+      tellWhy(failure);
+      return;
+    }
+    spooler_->setPasswordCallback(noPassword, nullptr);
+    connection_.emplace(*spooler_, settings.timeout);
+    if (connection_->http() == nullptr) {
+      tellWhy(connection_->failure());
+      return;
+    }
+    dest_ = lookUp(settings.destination);
+    if (dest_ == nullptr) tellWhy(noDestinationReason(settings.destination));
+  }
+  ~SpoolerOperation() {
+    if (dest_ != nullptr) spooler_->freeDests(1, dest_);
+  }
+  SpoolerOperation(const SpoolerOperation&) = delete;
+  SpoolerOperation& operator=(const SpoolerOperation&) = delete;
+
+  bool found() const { return dest_ != nullptr; }
+
   bool takesJobs() const {
     if (dest_ == nullptr) return false;
     const char* state = option("printer-state");
     const char* accepting = option("printer-is-accepting-jobs");
-    return state != nullptr && std::strcmp(state, StoppedState) != 0 && accepting != nullptr &&
-           std::strcmp(accepting, "true") == 0;
+    if (state == nullptr || std::strcmp(state, StoppedState) == 0) {
+      tellWhy("l'imprimante " + quoted(dest_->name) + " est arrêtée");
+      return false;
+    }
+    if (accepting == nullptr || std::strcmp(accepting, "true") != 0) {
+      tellWhy("l'imprimante " + quoted(dest_->name) + " n'accepte pas de travaux");
+      return false;
+    }
+    return true;
+  }
+
+  // Sends the text as one job of one text/plain document; false when the spooler
+  // refuses it at any step.
+  bool send(const std::string& text) const {
+    if (dest_ == nullptr) return false;
+    const std::optional<std::string> refused = sendJob(text);
+    if (refused) tellWhy(*refused);
+    return !refused;
   }
 
  private:
-  const char* option(const char* name) const { return cupsGetOption(name, dest_->num_options, dest_->options); }
-  cups_dest_t* dest_;
-};
-
-// Sends the text as one job of one text/plain document; false when the spooler
-// refuses it at any step.
-bool sendJob(cups_dest_t* dest, const std::string& text) {
-  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-  if (info == nullptr) return false;
-  int jobId = 0;
-  bool sent = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId, SpoolerJobTitle, 0, nullptr) <=
-              IPP_STATUS_OK_CONFLICTING;
-  if (sent) {
-    sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, SpoolerJobTitle, CUPS_FORMAT_TEXT, 0, nullptr,
-                                 1) == HTTP_STATUS_CONTINUE;
-    sent = sent && cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) == HTTP_STATUS_CONTINUE;
-    // Finishing also ends a document whose data failed, so that the connection is
-    // left clean for the next job.
-    sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_CONFLICTING && sent;
-    if (!sent) cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, jobId);
+  cups_dest_t* lookUp(const std::optional<std::string>& destination) const {
+    if (!destination) return spooler_->getNamedDest(connection_->http(), nullptr, nullptr);
+    // "name/instance", as lp takes it.
+    const std::size_t slash = destination->find('/');
+    const std::string name = destination->substr(0, slash);
+    const std::string instance = slash == std::string::npos ? std::string() : destination->substr(slash + 1);
+    return spooler_->getNamedDest(connection_->http(), name.c_str(), instance.empty() ? nullptr : instance.c_str());
   }
-  cupsFreeDestInfo(info);
-  return sent;
-}
+
+  std::string noDestinationReason(const std::optional<std::string>& destination) const {
+    const std::string server = connection_->failure();
+    if (connection_->gaveUp()) return server;
+    if (destination) return "pas d'imprimante " + quoted(*destination) + " (" + server + ")";
+    return "pas d'imprimante par défaut (" + server + ")";
+  }
+
+  const char* option(const char* name) const { return spooler_->getOption(name, dest_->num_options, dest_->options); }
+
+  // The spooler's reason when it refuses the job at any step, nothing once it is sent.
+  std::optional<std::string> sendJob(const std::string& text) const {
+    http_t* http = connection_->http();
+    cups_dinfo_t* info = spooler_->copyDestInfo(http, dest_);
+    if (info == nullptr) return connection_->failure();
+    std::optional<std::string> refused;
+    int jobId = 0;
+    if (spooler_->createDestJob(http, dest_, info, &jobId, SpoolerJobTitle, 0, nullptr) > IPP_STATUS_OK_CONFLICTING) {
+      refused = connection_->failure();
+    } else {
+      if (spooler_->startDestDocument(http, dest_, info, jobId, SpoolerJobTitle, CUPS_FORMAT_TEXT, 0, nullptr, 1) !=
+              HTTP_STATUS_CONTINUE ||
+          spooler_->writeRequestData(http, text.data(), text.size()) != HTTP_STATUS_CONTINUE)
+        refused = connection_->failure();
+      // Finishing also ends a document whose data failed, so that the connection is
+      // left clean for the cancel.
+      if (spooler_->finishDestDocument(http, dest_, info) > IPP_STATUS_OK_CONFLICTING && !refused)
+        refused = connection_->failure();
+      if (refused && !connection_->gaveUp()) spooler_->cancelDestJob(http, dest_, jobId);
+    }
+    spooler_->freeDestInfo(info);
+    return refused;
+  }
+
+  const SpoolerLibrary* spooler_ = nullptr;
+  std::optional<SpoolerConnection> connection_;
+  cups_dest_t* dest_ = nullptr;
+};
 
 class SpoolerPrinter : public PrinterDevice {
  public:
-  uint8_t status() override { return DefaultDestination().takesJobs() ? Ready : NotReady; }
+  explicit SpoolerPrinter(SpoolerSettings settings) : settings_(std::move(settings)) {}
+
+  uint8_t status() override { return SpoolerOperation(settings_).takesJobs() ? Ready : NotReady; }
 
   bool open() override {
     printout_.clear();
@@ -89,17 +151,19 @@ class SpoolerPrinter : public PrinterDevice {
     open_ = false;
     // A printout given up before its first byte is no job at all.
     if (printout_.empty()) return true;
-    DefaultDestination destination;
-    const bool sent = destination.get() != nullptr && sendJob(destination.get(), spoolerText(printout_));
+    const bool sent = SpoolerOperation(settings_).send(spoolerText(printout_));
     printout_.clear();
     return sent;
   }
 
  private:
+  SpoolerSettings settings_;
   bool open_ = false;
   std::string printout_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterDevice> makeSpoolerPrinter() { return std::make_unique<SpoolerPrinter>(); }
+std::unique_ptr<PrinterDevice> makeSpoolerPrinter(SpoolerSettings settings) {
+  return std::make_unique<SpoolerPrinter>(std::move(settings));
+}
