@@ -2,18 +2,30 @@
 
 #include "platform/CodePage437.h"
 
+namespace {
+
+constexpr std::string_view DeviceLineEnd = "\r\r\n";
+// What the device's text mode makes of one LF written alone.
+constexpr std::string_view DeviceLineFeed = "\r\n";
+
+}  // namespace
+
 std::string spoolerText(std::string_view deviceBytes) {
   std::string text;
   text.reserve(deviceBytes.size() * 2);
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i <= deviceBytes.size(); ++i) {
-    const bool end = i == deviceBytes.size();
-    if (!end && deviceBytes[i] != '\n' && deviceBytes[i] != '\r') continue;
-    // A carriage return only brings the head back to the margin: on paper it changes
-    // nothing between a line's text and its line feed.
-    text += cp437ToUtf8(deviceBytes.substr(lineStart, i - lineStart));
-    if (!end && deviceBytes[i] == '\n') text += '\n';
-    lineStart = i + 1;
+  std::string line;
+  for (std::size_t i = 0; i < deviceBytes.size(); ++i) {
+    const std::string_view rest = deviceBytes.substr(i);
+    if (rest.starts_with(DeviceLineEnd)) {
+      text += cp437ToUtf8(line) + '\n';
+      line.clear();
+      i += DeviceLineEnd.size() - 1;
+    } else if (rest.starts_with(DeviceLineFeed)) {
+      line += '\n';
+      i += DeviceLineFeed.size() - 1;
+    } else {
+      line += deviceBytes[i];
+    }
   }
-  return text;
+  return text + cp437ToUtf8(line);
 }

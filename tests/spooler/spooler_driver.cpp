@@ -42,13 +42,14 @@ class SpoolerMachine : public ScriptedMachine {
   std::unique_ptr<PrinterDevice> printer_;
 };
 
-// The text of expected-job.txt: sentences that wrap, accented letters, and a table
-// order that is not the storage order.
+// The text of expected-job.txt: sentences that wrap, accented letters, a line feed and
+// a carriage return inside a sentence, and a table order that is not the storage order.
 void layPrintedText(Text& text) {
   const std::vector<std::string> stored = {
       cp437("the old man and his dog are walking slowly along the river every morning "),
       cp437("my sister reads a book in the garden "),
       cp437("the café near the château is closed on sundays "),
+      "a line feed \n and a carriage return \r stay inside the frame ",
   };
   int offset = 0;
   for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -13,10 +13,17 @@ TEST(SpoolerText, DeviceLinesBecomeUtf8LinesEndedByOneLineFeed) {
       {"\r\r\n", "\n"},
       {"  \xC9\xCD\xBB\r\r\n", "  ╔═╗\n"},
       {"\xBA Texte modifi\x82 \xBA\r\r\nnext\r\r\n", "║ Texte modifié ║\nnext\n"},
-      // A plain CR LF, as another program would write it, gives the same line.
-      {"a\r\nb\r\r\n", "a\nb\n"},
       // Control bytes inside a line are printed as the PC shows them.
       {"\x01\x18\t\x0C\x1B\x7F\r\r\n", "☺↑○♀←⌂\n"},
+      // A CR or an LF of the text is a glyph too: an LF reaches the device as CR LF,
+      // a CR alone, and the device's CR CR LF still ends the line after them.
+      {"a\r\nb\r\r\n", "a◙b\n"},
+      {"a\rb\r\r\n", "a♪b\n"},
+      {"ab\r\r\r\n", "ab♪\n"},
+      {"\r\n\r\r\n", "◙\n"},
+      {"\r\n\r\r\r\n", "◙♪\n"},
+      {"a\r\n\r\nb", "a◙◙b"},
+      {"\n\r", "◙♪"},
       {"no line end", "no line end"},
       {"", ""},
   };
@@ -35,8 +42,8 @@ TEST(SpoolerText, NoControlByteButTheLineFeedReachesTheJob) {
     else
       EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << "control byte " << int(byte);
   }
-  // The LF inside the run of codes and the one that ends the line.
-  EXPECT_EQ(lineFeeds, 2);
+  // The one that ends the line: the run's LF is a glyph.
+  EXPECT_EQ(lineFeeds, 1);
 }
 
 }  // namespace
