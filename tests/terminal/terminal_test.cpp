@@ -41,18 +41,23 @@ void expectColours(const PaneScreen& screen, int column, int row, Colours expect
 TEST(CommandLine, HelpAndVersionPrintAShortText) {
   const CommandResult help = runCommand(shellQuote(programPath()) + " --help </dev/null");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage : varilexe"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.rfind("Utilisation", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--imprimante NOM"), std::string::npos) << help.out;
+  const CommandResult shortHelp = runCommand(shellQuote(programPath()) + " -h </dev/null");
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
   const CommandResult version = runCommand(shellQuote(programPath()) + " --version </dev/null");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("varilexe ", 0), 0u) << version.out;
 }
 
 TEST(CommandLine, OtherArgumentsAreRefusedWithAUsageMessage) {
-  for (const std::string arguments : {"-x", "LECON.VLX", "--help extra", "--verbose"}) {
+  for (const std::string arguments :
+       {"-x", "LECON.VLX", "--help extra", "--verbose", "--imprimante", "-h -h", "--imprimante X --version"}) {
     const CommandResult result = runCommand(shellQuote(programPath()) + " " + arguments + " </dev/null");
     EXPECT_EQ(result.status, 2) << arguments;
     EXPECT_EQ(result.out, "") << arguments;
-    EXPECT_NE(result.err.find("Usage : varilexe"), std::string::npos) << arguments << ": " << result.err;
+    EXPECT_NE(result.err.find("Utilisation"), std::string::npos) << arguments << ": " << result.err;
   }
 }
 

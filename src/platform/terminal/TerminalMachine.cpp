@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/TerminalDataFiles.h"
 
 namespace {
@@ -24,8 +23,10 @@ TerminalFamily familyOfThisTerminal() {
 
 }  // namespace
 
-TerminalMachine::TerminalMachine()
-    : keyboard_(familyOfThisTerminal()), files_([this] { reportCriticalError(); }), printer_(makeSpoolerPrinter()) {
+TerminalMachine::TerminalMachine(SpoolerSettings printer)
+    : keyboard_(familyOfThisTerminal()),
+      files_([this] { reportCriticalError(); }),
+      printer_(makeSpoolerPrinter(std::move(printer))) {
   for (std::size_t i = 0; i < memory_.size(); i += 2) {
     memory_[i] = ' ';
     memory_[i + 1] = BlankAttribute;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Machine.h"
+#include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/terminal/TerminalKeyboard.h"
 #include "platform/terminal/TerminalSession.h"
@@ -22,8 +23,9 @@
 class TerminalMachine : public Machine {
  public:
   // Takes the terminal over; throws std::runtime_error with a message for the user
-  // when it cannot. The terminal is given back when the machine is destroyed.
-  TerminalMachine();
+  // when it cannot. The terminal is given back when the machine is destroyed. "PRN"
+  // prints on the spooler as the settings say.
+  explicit TerminalMachine(SpoolerSettings printer = {});
   ~TerminalMachine() override;
 
   uint8_t* displayMemory() override { return memory_.data(); }

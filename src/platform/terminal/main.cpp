@@ -5,6 +5,7 @@
 // is given back as it was however the program ends; the exit status is 0 after the
 // user quits, 128 + the signal after SIGTERM, SIGHUP or SIGINT (a terminal that went
 // away counts as SIGHUP), 1 without a usable terminal and 2 for a wrong command line.
+// The printer is the one that --imprimante names, or the one that lp would choose.
 
 #include <pwd.h>
 #include <unistd.h>
@@ -16,10 +17,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Program.h"
 #include "platform/SampleBases.h"
+#include "platform/terminal/CupsPrinter.h"
+#include "platform/terminal/PrinterChoice.h"
 #include "platform/terminal/TerminalDataFiles.h"
 #include "platform/terminal/TerminalMachine.h"
 #include "platform/terminal/TerminalSession.h"
@@ -29,8 +33,11 @@ namespace {
 constexpr int StatusUsage = 2;
 constexpr int StatusNoTerminal = 1;
 
+constexpr const char* kUsage =
+    "Utilisation\u00a0: varilexe [--imprimante NOM]\n"
+    "              varilexe -h | --help | --version\n";
+
 constexpr const char* kHelp =
-    "Usage : varilexe [--help | --version]\n"
     "\n"
     "VARILEXE compose au hasard des textes anglais à partir d'une base de mots (.VLX),\n"
     "phrase par phrase, groupe par groupe ou tout seul, puis vous les laisse corriger\n"
@@ -39,24 +46,46 @@ constexpr const char* kHelp =
     "Le programme occupe un terminal d'au moins 80 x 25. Le lecteur C: est le répertoire\n"
     "dans lequel il est lancé, le lecteur D: votre répertoire personnel.\n"
     "\n"
-    "  --help     affiche cette aide\n"
-    "  --version  affiche la version\n";
+    "  --imprimante NOM  imprime sur la destination NOM (ou NOM/INSTANCE) du système\n"
+    "                    d'impression\u00a0; sans elle, l'imprimante est choisie comme\n"
+    "                    le fait lp\u00a0: LPDEST, PRINTER, la destination par défaut\n"
+    "                    de lpoptions, puis celle du serveur d'impression\n"
+    "  -h, --help        affiche cette aide\n"
+    "  --version         affiche la version\n";
 
-constexpr const char* kUsage = "Usage : varilexe [--help | --version]\n";
+struct CommandLine {
+  std::optional<std::string> printer;
+};
 
-std::optional<int> answerCommandLine(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;
-  const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") {
-    std::fputs(kHelp, stdout);
+int refuse(const std::string& why) {
+  std::fprintf(stderr, "varilexe\u00a0: %s\n%s", why.c_str(), kUsage);
+  return StatusUsage;
+}
+
+// The options, or the exit status when the command line is answered or refused here.
+std::variant<CommandLine, int> readCommandLine(int argc, char** argv) {
+  CommandLine options;
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::printf("%s%s", kUsage, kHelp);
     return 0;
   }
-  if (argc == 2 && argument == "--version") {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
     std::printf("varilexe %s\n", VARILEXE_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "varilexe : argument inattendu « %s »\n%s", argv[1], kUsage);
-  return StatusUsage;
+  constexpr std::string_view PrinterOption = "--imprimante";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == PrinterOption) {
+      if (i + 1 == argc) return refuse("l'option --imprimante demande le nom d'une imprimante");
+      options.printer = argv[++i];
+    } else if (argument.starts_with(std::string(PrinterOption) + "=")) {
+      options.printer = std::string(argument.substr(PrinterOption.size() + 1));
+    } else {
+      return refuse("argument inattendu «\u00a0" + withControlsShown(argument) + "\u00a0»");
+    }
+  }
+  return options;
 }
 
 std::string homeDirectory() {
@@ -77,9 +106,9 @@ void setUpDrives(TerminalMachine& machine, const std::vector<std::filesystem::pa
 }
 
 // Runs the program on the terminal; the terminal is given back before this returns.
-int runOnTerminal(std::string& failure) {
+int runOnTerminal(const CommandLine& options, std::string& failure) {
   try {
-    TerminalMachine machine;
+    TerminalMachine machine(SpoolerSettings{.destination = options.printer});
     const std::vector<std::filesystem::path> data = dataDirectories(currentDataLocations());
     setUpDrives(machine, data);
     machine.setDataDirectories(data);
@@ -99,16 +128,18 @@ int runOnTerminal(std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = answerCommandLine(argc, argv)) return *status;
+  const auto commandLine = readCommandLine(argc, argv);
+  if (const int* status = std::get_if<int>(&commandLine)) return *status;
+  forgetUnusablePrinterVariables();
   if (!TerminalSession::standardStreamsAreTerminals()) {
     std::fputs(
-        "varilexe : ce programme plein écran doit être lancé dans un terminal "
+        "varilexe\u00a0: ce programme plein écran doit être lancé dans un terminal "
         "(entrée et sortie standard).\n",
         stderr);
     return StatusNoTerminal;
   }
   std::string failure;
-  const int status = runOnTerminal(failure);
-  if (!failure.empty()) std::fprintf(stderr, "varilexe : %s\n", failure.c_str());
+  const int status = runOnTerminal(std::get<CommandLine>(commandLine), failure);
+  if (!failure.empty()) std::fprintf(stderr, "varilexe\u00a0: %s\n", failure.c_str());
   return status;
 }
