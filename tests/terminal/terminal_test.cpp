@@ -304,7 +304,8 @@ TEST_F(OnTerminal, NewUserWalksFromTheLogoToABaseAndQuits) {
   ASSERT_TRUE(pane.waitForText("C:\\SUB")) << pane.screen().dump();
   pane.sendKeys("Right Right Enter");
   ASSERT_TRUE(pane.waitForText("Choix du mode de production :")) << pane.screen().dump();
-  EXPECT_EQ(pane.screen().text(1, 25, 14), "║LECON    427║");
+  const std::string groups = std::to_string(std::filesystem::file_size(lesson) / 42);  // right-aligned in column 13
+  EXPECT_EQ(pane.screen().text(1, 25, 14), "║LECON" + std::string(7 - groups.size(), ' ') + groups + "║");
 
   pane.sendKeys("Escape");
   ASSERT_TRUE(pane.waitForText("║nouveau     ║")) << pane.screen().dump();

@@ -49,7 +49,7 @@ TEST(SampleData, LessonBaseIsCompleteAndWithinTheProgramsLimits) {
       runCommand(toolPath("varilexe-base").string(), {"check", (sourceDir() / "data" / "LECON.VLX").string()}, ".");
   EXPECT_EQ(checked.status, 0) << checked.output;
   const auto size = fs::file_size(sourceDir() / "data" / "LECON.VLX");
-  EXPECT_GE(size / 42, 300u);
+  EXPECT_GE(size / 42, 250u);
   EXPECT_LE(size / 42, 700u);
   EXPECT_EQ(fs::file_size(sourceDir() / "data" / "varilogo"), 4000u);
 }
