@@ -89,7 +89,7 @@ shoot fichiers
 keys Enter
 wait_for "ANIMAUX"
 shoot exemples
-keys Right Right Right Enter  # « retour, [nouveau], ANIMAUX, LECON
+keys Right Right Right Right Enter  # « retour, [nouveau], ANIMAUX, ECOLE, LECON
 wait_for "Choix du mode de production"
 shoot modes
 

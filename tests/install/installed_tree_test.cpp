@@ -171,8 +171,8 @@ TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples)
   EXPECT_FALSE(pane.screen().contains("LECON")) << pane.screen().dump();
 
   pane.sendKeys("Enter");                    // »EXEMPLES again
-  ASSERT_TRUE(pane.waitForText("ANIMAUX"));  // « retour, [nouveau], ANIMAUX, LECON
-  pane.sendKeys("Right Right Right Enter");
+  ASSERT_TRUE(pane.waitForText("ANIMAUX"));  // « retour, [nouveau], ANIMAUX, ECOLE, LECON
+  pane.sendKeys("Right Right Right Right Enter");
   ASSERT_TRUE(pane.waitForText(kModeChoice)) << pane.screen().dump();
   EXPECT_EQ(pane.screen().text(2, 25, 5), "LECON") << pane.screen().dump();
   pane.sendKeys("Escape");
