@@ -3,17 +3,13 @@
 #include <curses.h>
 #include <term.h>
 
+#include "platform/terminal/TerminalOutput.h"
+
 namespace {
 
 // DECSCUSR styles.
 constexpr int SteadyBlock = 2;
 constexpr int SteadyUnderline = 4;
-
-std::string extendedCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
 
 }  // namespace
 
@@ -23,10 +19,10 @@ CursorLook cursorLookOf(uint8_t firstLine, uint8_t /*lastLine*/) {
   return CursorLook::Underline;
 }
 
-TerminalCursor::TerminalCursor() : setStyle_(extendedCapability("Ss")), resetStyle_(extendedCapability("Se")) {}
+TerminalCursor::TerminalCursor() : setStyle_(terminfoString("Ss")), resetStyle_(terminfoString("Se")) {}
 
 TerminalCursor::~TerminalCursor() {
-  if (styled_ && !resetStyle_.empty()) putp(resetStyle_.c_str());
+  if (styled_ && !resetStyle_.empty()) sendToTerminal(resetStyle_);
   curs_set(1);
 }
 
@@ -53,5 +49,11 @@ void TerminalCursor::show(CursorLook look, int row, int column) {
 void TerminalCursor::setStyle(int style) {
   if (setStyle_.empty()) return;
   styled_ = true;
-  putp(tiparm(setStyle_.c_str(), style));
+  pendingStyle_ = tiparm(setStyle_.c_str(), style);
+}
+
+void TerminalCursor::sendStyle() {
+  if (pendingStyle_.empty()) return;
+  sendToTerminal(pendingStyle_);
+  pendingStyle_.clear();
 }

@@ -24,14 +24,17 @@ class TerminalCursor {
 
   // Shows the look at the 0-based cell, as part of the next screen update.
   void show(CursorLook look, int row, int column);
+  // Sends the shape that show() chose, once curses has sent the update.
+  void sendStyle();
   // Forgets what the terminal shows, after the screen was cleared behind our back.
   void forget() { shown_.reset(); }
 
  private:
   void setStyle(int style);
 
-  std::string setStyle_;    // Ss, with the DECSCUSR style as its parameter
-  std::string resetStyle_;  // Se
+  std::string setStyle_;      // Ss, with the DECSCUSR style as its parameter
+  std::string resetStyle_;    // Se
+  std::string pendingStyle_;  // the style sequence of the update under way
   std::optional<CursorLook> shown_;
   bool styled_ = false;  // a style was set, so the terminal's own must be put back
 };

@@ -39,6 +39,7 @@ void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorL
   cursor_.show(look, cursor.row - 1, cursor.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
+  cursor_.sendStyle();
 }
 
 void TerminalDisplay::resized() {
@@ -56,6 +57,7 @@ void TerminalDisplay::showNotice() {
   cursor_.show(CursorLook::Hidden, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
+  cursor_.sendStyle();
   noticeShown_ = true;
   sentIsValid_ = false;
 }

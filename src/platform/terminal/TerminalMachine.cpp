@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -97,8 +96,6 @@ void TerminalMachine::actOnSignals() {
 }
 
 void TerminalMachine::adoptTerminalSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  TerminalSession::adoptTerminalSize();
   display_.resized();
 }

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "platform/terminal/TerminalOutput.h"
 
 namespace {
 
@@ -21,28 +24,10 @@ void useTerminalCharacterSet() {
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// A terminfo string without its padding marks ($<5>), which only tputs understands.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string text;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    text += *p;
-  }
-  return text;
-}
-
 // What a crash sends to give the terminal back: plain colours, the usual cursor in its
 // usual shape, and the screen the shell was using.
 std::string emergencyResetSequence() {
-  return capability("sgr0") + capability("cnorm") + capability("Se") + capability("rmcup");
+  return terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("Se") + terminfoString("rmcup");
 }
 
 }  // namespace
@@ -82,16 +67,32 @@ void TerminalSession::restore() {
   }
 }
 
+// LINES and COLUMNS in the environment must not stand for the terminal's real size:
+// curses asks the terminal alone.
 void TerminalSession::startCurses() {
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("terminal inconnu ou inutilisable (TERM=") + (term ? term : "") + ")");
   }
-  onRestore([screen] {
+  // A terminal without a screen of its own for full-screen programs keeps the last one
+  // drawn: the program's last clear is sent as the terminal's own, after which the
+  // cursor stands in the top-left corner, as the program leaves it.
+  const std::string lastClear = terminfoString("rmcup").empty() ? terminfoString("clear") : std::string();
+  onRestore([screen, lastClear] {
     endwin();
     delscreen(screen);
+    sendToTerminal(lastClear);
   });
+}
+
+bool TerminalSession::adoptTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  resizeterm(size.ws_row, size.ws_col);
+  return true;
 }
 
 // No echo, no signal keys, no flow control and no translation of Enter, so that every

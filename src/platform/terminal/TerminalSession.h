@@ -31,6 +31,9 @@ class TerminalSession {
 
   const TerminalSignals& signals() const { return *signals_; }
 
+  // Gives curses the size the terminal reports; false when it reports none.
+  static bool adoptTerminalSize();
+
  private:
   void startCurses();
   void setRawModes();

@@ -1,0 +1,154 @@
+#pragma once
+// A pseudo-terminal of the test's own: the program (or a function, in a child process)
+// runs on its slave side, and the test reads every byte written to the terminal, raw,
+// before any terminal has interpreted it. The test plays the terminal: it types bytes,
+// changes the window size as a terminal that honours a request would, or stops reading
+// as a stalled terminal does.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pty_test {
+
+class PtyTerminal {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Runs `body` in a child process whose standard streams are the slave side, in a
+  // terminal of rows x columns; _exit with its result.
+  PtyTerminal(const std::function<int()>& body, int rows = 25, int columns = 80) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) _exit(body());
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    tcgetattr(master_, &modesBefore_);
+  }
+  ~PtyTerminal() {
+    if (status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // The program in `directory`, with these variables set (an empty value removes one).
+  static std::function<int()> program(const std::string& path, const std::string& directory,
+                                      const std::map<std::string, std::string>& variables) {
+    return [=] {
+      if (chdir(directory.c_str()) != 0) return 126;
+      for (const auto& [name, value] : variables) {
+        if (value.empty())
+          unsetenv(name.c_str());
+        else
+          setenv(name.c_str(), value.c_str(), 1);
+      }
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      return 127;
+    };
+  }
+
+  pid_t pid() const { return pid_; }
+  // Everything the terminal received so far (read it with pump or waitFor first).
+  const std::string& output() const { return output_; }
+
+  // Reads what the program writes, for `length`.
+  void pump(std::chrono::milliseconds length) {
+    const auto end = Clock::now() + length;
+    for (;;) {
+      readAvailable();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) return;
+      pollfd input{master_, POLLIN, 0};
+      poll(&input, 1, static_cast<int>(std::min<long>(left, 20)));
+    }
+  }
+  // Reads until the output from offset `from` on holds `text`; false after the limit.
+  bool waitFor(const std::string& text, std::size_t from = 0,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = Clock::now() + limit;
+    for (;;) {
+      readAvailable();
+      if (output_.find(text, std::min(from, output_.size())) != std::string::npos) return true;
+      if (Clock::now() >= end) return false;
+      pollfd input{master_, POLLIN, 0};
+      poll(&input, 1, 20);
+    }
+  }
+
+  void type(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) done += static_cast<std::size_t>(n);
+    }
+  }
+  // What a terminal does when its window changes size: the program gets SIGWINCH.
+  void resize(int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
+  // The exit status (128 + the signal for a process killed by one), reading the output
+  // meanwhile so that the program is never held up by a full terminal; -1 after the limit.
+  int exitStatus(std::chrono::milliseconds limit = std::chrono::seconds(10), bool keepReading = true) {
+    const auto end = Clock::now() + limit;
+    while (status_ < 0) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        break;
+      }
+      if (Clock::now() >= end) return -1;
+      if (keepReading)
+        pump(std::chrono::milliseconds(10));
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pump(std::chrono::milliseconds(50));
+    return status_;
+  }
+
+  // Whether the terminal's modes are the ones it had before the program started.
+  bool modesGivenBack() const {
+    termios now{};
+    tcgetattr(master_, &now);
+    return now.c_iflag == modesBefore_.c_iflag && now.c_oflag == modesBefore_.c_oflag &&
+           now.c_lflag == modesBefore_.c_lflag && now.c_cflag == modesBefore_.c_cflag;
+  }
+
+ private:
+  void readAvailable() {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int status_ = -1;
+  termios modesBefore_{};
+  std::string output_;
+};
+
+}  // namespace pty_test

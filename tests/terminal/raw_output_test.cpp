@@ -1,0 +1,158 @@
+// The real program on a pseudo-terminal of the test's own, which reads every byte the
+// program writes, raw: what a screen capture cannot show (the cursor's shape, requests
+// to the terminal, the last clear) and when it was sent.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "support/ScriptedProgram.h"
+#include "terminal/PtyTerminal.h"
+#include "terminal/TmuxPane.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using pty_test::PtyTerminal;
+
+const std::string kBlock = "\x1b[2 q";  // the cursor styles of xterm-256color's Ss
+const std::string kUnderline = "\x1b[4 q";
+const std::string kInsert = "\x1b[2~";
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+
+std::string sourceFile(const std::string& relative) {
+  return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
+}
+
+// DECSCUSR sequences in the output.
+int cursorStyles(const std::string& output) {
+  static const std::regex style("\x1b\\[[0-9]* q");
+  return static_cast<int>(std::distance(std::sregex_iterator(output.begin(), output.end(), style), {}));
+}
+
+class RawOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
+    dir.write("varilogo", sourceFile("data/varilogo"));
+  }
+
+  std::unique_ptr<PtyTerminal> start(std::map<std::string, std::string> variables, int rows = 25, int columns = 80) {
+    variables.emplace("LANG", "C.UTF-8");
+    variables.emplace("TERM", "xterm-256color");
+    variables.emplace("LINES", "");
+    variables.emplace("COLUMNS", "");
+    return std::make_unique<PtyTerminal>(PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(), variables), rows,
+                                         columns);
+  }
+
+  // Types bytes and waits for a text that the screen they lead to sends.
+  static void step(PtyTerminal& terminal, const std::string& bytes, const std::string& awaited) {
+    const std::size_t mark = terminal.output().size();
+    terminal.type(bytes);
+    ASSERT_TRUE(terminal.waitFor(awaited, mark)) << "waiting for " << awaited;
+  }
+
+  static void reachDriveMenu(PtyTerminal& terminal) {
+    ASSERT_TRUE(terminal.waitFor("VARILEXE"));
+    terminal.pump(200ms);
+    step(terminal, "x", "lecteur C");
+  }
+
+  // Drive C:, LECON, one sentence accepted, then the end-of-text menu's first entry.
+  static void reachEditor(PtyTerminal& terminal) {
+    reachDriveMenu(terminal);
+    step(terminal, kDown + kDown + "\r", "LECON");
+    step(terminal, kRight + "\r", "Choix du mode");
+    step(terminal, kDown + "\r", "Accepter la phrase");
+    terminal.pump(3s);  // the sentence is typed out
+    terminal.type("A");
+    terminal.pump(500ms);
+    step(terminal, "S", "Souhaitez-vous");
+    step(terminal, "\r", "MODIFICATION");
+    terminal.pump(300ms);
+  }
+
+  // A copy of xterm-256color without the cursor-style capabilities, in a terminfo
+  // directory of its own.
+  std::string terminfoWithoutCursorStyles() const {
+    const std::string terminfo = (outside.path() / "terminfo").string();
+    const std::string command =
+        "infocmp -x xterm-256color | grep -v '^#' | sed -e 's/\\bS[se]=[^,]*,//g' | tic -x -o " +
+        tmux_test::shellQuote(terminfo) + " - 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return terminfo;
+  }
+
+  TemporaryDirectory dir;      // where the program starts: drive C:
+  TemporaryDirectory outside;  // not on a drive
+};
+
+TEST_F(RawOutput, TheEditorsCursorShapesReachTheTerminalAsTheyChange) {
+  auto terminal = start({});
+  reachEditor(*terminal);
+  const std::string& output = terminal->output();
+  ASSERT_NE(output.find(kBlock, output.rfind("Souhaitez-vous")), std::string::npos) << "no block shape at entry";
+  EXPECT_EQ(output.find(kUnderline), std::string::npos);
+
+  // Each Insert is answered by the other shape while the editor waits for the next key.
+  for (const std::string& shape : {kUnderline, kBlock, kUnderline}) {
+    const std::size_t mark = terminal->output().size();
+    terminal->type(kInsert);
+    EXPECT_TRUE(terminal->waitFor(shape, mark, 1s)) << "no " << (shape == kBlock ? "block" : "underline");
+    terminal->pump(100ms);
+    EXPECT_EQ(cursorStyles(terminal->output().substr(mark)), 1);
+  }
+}
+
+TEST_F(RawOutput, WithoutTheCursorStyleCapabilityNoShapeIsSentAndTheEditorWorks) {
+  auto terminal = start({{"TERMINFO", terminfoWithoutCursorStyles()}});
+  reachEditor(*terminal);
+  ASSERT_FALSE(HasFatalFailure());
+  // The block is the "very visible" cursor, the underline the usual one (xterm's cvvis, cnorm).
+  for (const std::string visibility : {"\x1b[?12l\x1b[?25h", "\x1b[?12;25h"}) {
+    const std::size_t mark = terminal->output().size();
+    terminal->type(kInsert);
+    EXPECT_TRUE(terminal->waitFor(visibility, mark, 1s));
+  }
+  step(*terminal, "\x1b", "(O/N)");
+  EXPECT_EQ(cursorStyles(terminal->output()), 0) << "a cursor style was sent";
+}
+
+// Terminals without a screen of their own for full-screen programs: the program's last
+// clear reaches them, and nothing of its screen is drawn after it.
+TEST_F(RawOutput, TheLastClearReachesTerminalsWithoutAnAlternateScreen) {
+  for (const std::string term : {"linux", "vt100", "ansi"}) {
+    SCOPED_TRACE(term);
+    auto terminal = start({{"TERM", term}});
+    reachDriveMenu(*terminal);
+    step(*terminal, "\x1b", "(O/N)");
+    terminal->type("O");
+    EXPECT_EQ(terminal->exitStatus(), 0);
+    const std::string& output = terminal->output();
+    const std::size_t clear = output.rfind("\x1b[H\x1b[J");
+    ASSERT_NE(clear, std::string::npos);
+    EXPECT_GT(clear, output.rfind("(O/N)"));
+    EXPECT_EQ(output.find_first_not_of("\x1b[HJ", clear), std::string::npos) << "drawn after the clear";
+  }
+}
+
+TEST_F(RawOutput, LinesAndColumnsDoNotOverrideTheTerminalsSize) {
+  const struct {
+    int rows, columns;
+    std::string lines, columnsVariable;
+    bool notice;
+  } cases[] = {{25, 80, "10", "40", false}, {20, 60, "25", "80", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " with COLUMNS=" + c.columnsVariable +
+                 " LINES=" + c.lines);
+    auto terminal = start({{"LINES", c.lines}, {"COLUMNS", c.columnsVariable}, {"TERM", "screen"}}, c.rows, c.columns);
+    terminal->pump(700ms);
+    EXPECT_EQ(terminal->output().find("Agrandissez") != std::string::npos, c.notice);
+    EXPECT_EQ(terminal->output().find("VARILEXE") != std::string::npos, !c.notice);
+  }
+}
+
+}  // namespace
