@@ -128,8 +128,7 @@ void checkLayout(std::string_view sentence) {
     if (sentence[i] == ' ' || (i > 0 && sentence[i - 1] != ' ')) continue;
     const std::size_t end = std::min(sentence.find(' ', i), sentence.size());
     const std::size_t length = end - i;
-    if (length <= TextWindowColumns)
-      fuzzCheck(i % TextWindowColumns + length <= TextWindowColumns, "no word crosses the end of a row");
+    if (length <= TextColumns) fuzzCheck(i % TextColumns + length <= TextColumns, "no word crosses the end of a row");
   }
 }
 

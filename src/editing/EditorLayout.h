@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "Program.h"
+#include "ui/TextLayout.h"
 
 namespace EditorLayout {
-constexpr int Width = 40;
-constexpr int Height = 20;
+constexpr int Width = TextColumns;
+constexpr int Height = TextRows;
 constexpr uint16_t WindowCells = Width * Height;
 }  // namespace EditorLayout
 
-inline int sentenceRows(int size) { return (size - 1) / EditorLayout::Width + 1; }
+// Rows of a sentence of this size, its terminator's cell included.
+inline int sentenceRows(int size) { return textRows(size); }
 
 // Column of the terminator of a sentence of this size.
 inline int terminatorColumn(int size) {

@@ -5,8 +5,10 @@
 
 #include "editing/EditorLayout.h"
 #include "platform/CodePage437.h"
+#include "ui/Legend.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/TitleBar.h"
 #include "ui/WindowNames.h"
 
 namespace {
@@ -15,15 +17,8 @@ using namespace Windows;
 using EditorLayout::Height;
 using EditorLayout::Width;
 
-constexpr int LabelColumn = 1;
-constexpr int KeyColumn = 29;
-constexpr int ArrowColumn = 32;
 constexpr char UpArrow = 0x18, DownArrow = 0x19, RightArrow = 0x1A, LeftArrow = 0x1B;
-
-struct LegendEntry {
-  std::string action;
-  std::string key;
-};
+constexpr int LegendTop = 4;
 
 // The labels are built with their arrow glyphs, so nothing is patched at entry.
 const std::vector<LegendEntry>& editLegend() {
@@ -41,14 +36,6 @@ const std::vector<LegendEntry>& editLegend() {
       {cp437("Curseur fin phrase suiv"), "ENTREE"},
   };
   return entries;
-}
-
-void drawLegendBox(Console& console, int top, int bottom) {
-  console.windows[LegendBox].top = static_cast<uint16_t>(top);
-  console.windows[LegendBox].bottom = static_cast<uint16_t>(bottom);
-  drawLegendFrame(console);
-  printText(console, "POUR", LabelColumn, 1, LegendBox, Colour::CyanOnBlack);
-  printText(console, "PRESSER", KeyColumn, 1, LegendBox, Colour::CyanOnBlack);
 }
 
 int textRows(const Program& program) { return rowsOfSentences(program, program.text.sentenceCount); }
@@ -72,6 +59,8 @@ void blankRow(Program& program, int column, int row) {
   for (int c = column; c < Width; ++c) putTextCell(program, ' ', Colour::BlackOnGrey, c, row);
 }
 
+// No wrap rule here: every sentence is shown 40 cells to a row from the start of a row,
+// the terminator in a cell of its own, as EditorLayout.h lays it out.
 void drawText(Program& program, int highlighted) {
   EditState& e = program.edit;
   program.console.currentWindow = TextWindow;
@@ -99,31 +88,17 @@ void drawText(Program& program, int highlighted) {
 }  // namespace
 
 void drawEditTitleBar(Console& console) {
-  clearWindow(console, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ VARILEXE "), 1, 1, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ MODIFICATION                  "), 40, 1, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ PRODUCTION "), 26, 1, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ ANGLAIS ║"), 70, 1, TitleBar, Colour::BlackOnGrey);
+  drawTitleBar(console, {{cp437("║ MODIFICATION                  "), 40}, {cp437("║ PRODUCTION "), 26}});
 }
 
-void drawEditLegend(Console& console) {
-  const auto& entries = editLegend();
-  drawLegendBox(console, 4, 16);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const int row = static_cast<int>(i) + 3;
-    printText(console, entries[i].action, LabelColumn, row, LegendBox, Colour::CyanOnBlack);
-    printText(console, entries[i].key, KeyColumn, row, LegendBox, Colour::WhiteOnBlack);
-  }
-}
+void drawEditLegend(Console& console) { drawLegend(console, LegendTop, editLegend()); }
 
+// The arrows stand in the middle of the key column, "ENTREE" fills it.
 void drawPositionLegend(Console& console, const std::string& forwardLabel, const std::string& backwardLabel) {
-  drawLegendBox(console, 4, 8);
-  printText(console, forwardLabel, LabelColumn, 3, LegendBox, Colour::CyanOnBlack);
-  printText(console, std::string(1, RightArrow), ArrowColumn, 3, LegendBox, Colour::WhiteOnBlack);
-  printText(console, backwardLabel, LabelColumn, 4, LegendBox, Colour::CyanOnBlack);
-  printText(console, std::string(1, LeftArrow), ArrowColumn, 4, LegendBox, Colour::WhiteOnBlack);
-  printText(console, "Validation de la position", LabelColumn, 5, LegendBox, Colour::CyanOnBlack);
-  printText(console, "ENTREE", KeyColumn, 5, LegendBox, Colour::WhiteOnBlack);
+  const LegendEntry entries[] = {{forwardLabel, std::string(1, RightArrow)},
+                                 {backwardLabel, std::string(1, LeftArrow)},
+                                 {"Validation de la position", "ENTREE"}};
+  drawLegend(console, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 
 void redisplayText(Program& program) {

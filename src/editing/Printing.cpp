@@ -7,7 +7,9 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 #include "ui/WindowNames.h"
+#include "ui/WrapRule.h"
 
 namespace {
 
@@ -28,7 +30,6 @@ constexpr uint8_t BottomRight = 0xBC;
 constexpr int BoxIndent = 18;
 constexpr int BoxInside = 42;
 constexpr int TitleIndent = 29;
-constexpr int TextColumns = 40;
 
 constexpr const char* ModeLines[] = {" par groupe de mots  ", " phrase par phrase   ", " texte automatique   "};
 constexpr int MessageWidth = 65;
@@ -100,13 +101,16 @@ void printHeader(Program& program, PrinterDevice& printer, uint8_t productionMod
   borderLine(printer, Box::LeftTee, Box::SingleHorizontal, Box::RightTee);
 }
 
-// A word moves whole to the next line when it would pass column 40; a word longer
-// than a line is cut wherever the line is full.
+// The screen's wrap rule over the text's 40 columns, but only its first half: a word
+// moves whole to the next line when it would pass column 40, and a line does not end
+// when it is full, so the blank after a word that ends in column 40 stays on the line,
+// as a 41st character. A word longer than a line ends the line it starts on, then goes
+// one character per line until the rest of it fits.
 void printSentence(PrinterDevice& printer, const char* sentence) {
   startBoxedLine(printer);
   int column = 0;
   for (const char* k = sentence; *k != '\0'; ++k) {
-    if (wordLength(k) + column > TextColumns) {
+    if (!wordFits(k, column, TextColumns)) {
       endBoxedLine(printer, column);
       startBoxedLine(printer);
       column = 0;
@@ -132,8 +136,7 @@ void showMessage(Program& program, const std::string& message) {
 
 uint8_t reportNotReady(Program& program) {
   showMessage(program, cp437("Impossible d'accéder à l'imprimante (ENTREE)"));
-  while (!keyIs(readKey(program.console), "CR")) {
-  }
+  waitForEnter(program.console);
   return 0;
 }
 

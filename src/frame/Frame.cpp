@@ -8,14 +8,13 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/TitleBar.h"
 #include "ui/WindowNames.h"
 #include "wordbase/BaseFileSelector.h"
 
 namespace {
 
-const std::string kProductName = cp437("║ VARILEXE");
 const std::string kSelectionTitle = cp437("║ SELECTION DE LA BASE DE MOTS");
-const std::string kLanguage = cp437("║ ANGLAIS ║");
 const std::string kBar = cp437("║");
 const std::string kChooseBase = cp437("Choisissez la base de mots sur laquelle vous souhaitez travailler");
 const std::string kQuitQuestion = cp437("Voulez-vous réellement quitter le programme? (O/N)");
@@ -36,10 +35,7 @@ void clearWholeScreen(Program& program) {
 void drawSelectionScreen(Program& program) {
   Console& console = program.console;
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  clearWindow(console, Windows::TitleBar, Colour::BlackOnGrey);
-  printText(console, kProductName, 1, 1, Windows::TitleBar, Colour::BlackOnGrey);
-  printText(console, kSelectionTitle, 26, 1, Windows::TitleBar, Colour::BlackOnGrey);
-  printText(console, kLanguage, 70, 1, Windows::TitleBar, Colour::BlackOnGrey);
+  drawTitleBar(console, {{kSelectionTitle, 26}});
 
   Window& message = console.windows[Windows::MessageLine];
   message.left = 1;

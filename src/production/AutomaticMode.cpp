@@ -72,13 +72,12 @@ uint8_t AutomaticSession::run() {
     if (!drawConstruction(construction)) return 0;
     composeSentence(program_, construction, draft_);
     previous_ = construction;
-    if (sentenceRows(draft_.length) - 1 + row_ > LastRow) break;
+    if (textRows(draft_.length) - 1 + row_ > LastRow) break;
     if (!program_.text.store(out_, draft_.c_str(), draft_.length)) break;
     typeSentence(draft_.length);
   }
   showProductionMessage(console_, cp437("Appuyer sur ENTREE pour passer à la suite"));
-  while (!keyIs(readKey(console_), "CR")) {
-  }
+  waitForEnter(console_);
   return count_;
 }
 

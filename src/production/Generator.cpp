@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Program.h"
+#include "production/GroupDraw.h"
 #include "production/TextWindow.h"
 #include "ui/WindowNames.h"
 
@@ -33,19 +34,8 @@ CategoryIndex elementCategory(uint8_t element, uint8_t number) {
   }
 }
 
-constexpr int NoGroup = -1;
-
-// Selects the category and draws the index of one of its groups in the category list.
-// An empty category (which the production driver's check rules out) gives NoGroup
-// and takes no draw.
-int drawIndex(Program& program, CategoryIndex category) {
-  selectCategory(program.wordBase, program.categoryList, category);
-  if (program.categoryList.count == 0) return NoGroup;
-  return program.production.random.below(program.categoryList.count);
-}
-
 const WordGroup* drawGroup(Program& program, CategoryIndex category) {
-  const int index = drawIndex(program, category);
+  const int index = drawGroupIndex(program, category);
   return index == NoGroup ? nullptr : program.categoryList.entries[index];
 }
 
@@ -110,7 +100,7 @@ void composeSentence(Program& program, uint8_t construction, SentenceDraft& out)
     // A two-object verb takes no circumstantial complement after it.
     if (element == CircumstantialElement && twoObjects) continue;
     if (element == SubjectElement) number = static_cast<uint8_t>(program.production.random.below(2));
-    const int index = drawIndex(program, elementCategory(element, number));
+    const int index = drawGroupIndex(program, elementCategory(element, number));
     if (index == NoGroup) continue;
     if (element == TransitiveVerbElement) {
       twoObjects = appendTransitive(program, static_cast<uint16_t>(index), out);

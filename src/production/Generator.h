@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/TextLayout.h"
 #include "wordbase/WordBase.h"
 
 struct Program;
@@ -45,8 +46,7 @@ constexpr std::array<std::array<uint8_t, 5>, ConstructionCount> ConstructionTabl
 constexpr int MaxComposedText = 5 * (MaxGroupText + 1);
 // Layout puts at least one character of the sentence on every row, so no laid-out
 // sentence is longer than this.
-constexpr int TextWindowColumns = 40;
-constexpr int SentenceDraftSize = TextWindowColumns * MaxComposedText + 1;
+constexpr int SentenceDraftSize = TextColumns * MaxComposedText + 1;
 
 // Where a sentence is composed before a mode knows whether it fits in its text: a
 // candidate too long for the rows left never touches TextBuffer.
@@ -66,9 +66,6 @@ struct SentenceDraft {
     append(" ");
   }
 };
-
-// Rows of the text window that a laid-out sentence of this length occupies.
-constexpr int sentenceRows(int length) { return (length - 1) / TextWindowColumns + 1; }
 
 // Whether construction c may follow previous: never the same twice in a row, and
 // uncut sentences only from a base that has some.

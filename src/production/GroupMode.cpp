@@ -15,7 +15,9 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 #include "ui/WindowNames.h"
+#include "ui/WrapRule.h"
 
 namespace {
 
@@ -23,8 +25,6 @@ using namespace Windows;
 
 enum class KindMenuResult { GroupAdded, KeywordAdded, EndSentence, EndText, Back, TextFull };
 
-constexpr int TextRows = 20;
-constexpr int TextColumns = 40;
 // A sentence whose stored text reaches below this row of the text window takes no more groups.
 constexpr int LastStartingRow = 18;
 constexpr int MaxSentences = 20;
@@ -152,24 +152,14 @@ void showSentence(GroupSession& s) {
 
 // The 1-based window row of the last character, wrapped as printText wraps, without its row limit.
 int lastTextRow(const char* text, int startRow) {
-  int column = 0, row = startRow - 1, last = startRow - 1;
+  WrapPosition at{TextColumns, 0, startRow - 1};
+  int last = startRow - 1;
   for (const char* p = text; *p != '\0'; ++p) {
-    if (wordLength(p) + column > TextColumns) {
-      column = 0;
-      ++row;
-    }
-    last = row;
-    if (++column == TextColumns) {
-      column = 0;
-      ++row;
-    }
+    at.placeWordOf(p);
+    last = at.row;
+    at.advance();
   }
   return last + 1;
-}
-
-void waitForEnterKey(Console& console) {
-  while (!keyIs(readKey(console), "CR")) {
-  }
 }
 
 // ---- Value fields ----
@@ -237,8 +227,7 @@ bool textIsFull(GroupSession& s) {
 
 void reportFullText(GroupSession& s) {
   showProductionMessage(s.console, cp437(kTextFull));
-  while (readRawKey(s.console) != '\r') {
-  }
+  waitForEnter(s.console);
 }
 
 // Appends a group of the chosen entry. The group is kept only when the whole sentence still
@@ -360,7 +349,7 @@ void endSentence(GroupSession& s) {
   Console& console = s.console;
   if (s.sentenceLength() == 0) {
     showProductionMessage(console, cp437(kNoSentence));
-    waitForEnterKey(console);
+    waitForEnter(console);
     eraseProductionMessage(console, cp437(kNoSentence));
     return;
   }

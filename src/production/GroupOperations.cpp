@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Program.h"
+#include "production/GroupDraw.h"
 #include "wordbase/WordBase.h"
 
 const char* const KeywordTexts[KeywordCount] = {"he", "she", "they", "and"};
@@ -23,21 +24,10 @@ void appendWithSpace(SentenceSpace out, std::string_view text) {
   out[end] = '\0';
 }
 
-// A group's text without going past its 39-byte field.
-std::string_view textOf(const WordGroup* group) { return {group->text, strnlen(group->text, MaxGroupText)}; }
-
-// Selects the category and draws one of its groups; the list then holds that category.
-// An empty category (only a base without uncut sentences has one) gives -1 and no draw.
-int drawGroup(Program& program, CategoryIndex category) {
-  selectCategory(program.wordBase, program.categoryList, category);
-  if (program.categoryList.count == 0) return -1;
-  return program.production.random.below(program.categoryList.count);
-}
-
 void appendGroupOf(Program& program, SentenceSpace out, CategoryIndex category) {
-  const int k = drawGroup(program, category);
-  if (k < 0) return;
-  appendWithSpace(out, textOf(program.categoryList.entries[k]));
+  const int k = drawGroupIndex(program, category);
+  if (k == NoGroup) return;
+  appendWithSpace(out, groupText(*program.categoryList.entries[k]));
 }
 
 CategoryIndex singularCategoryOf(VerbKind kind) {
@@ -103,11 +93,11 @@ void addVerb(Program& program, SentenceSpace out, VerbKind kind) {
   agreement.andPending = false;
   agreement.verbKind = kind;
   const int plural = agreement.number >= 2 ? 1 : 0;
-  const int k = drawGroup(program, static_cast<CategoryIndex>(singularCategoryOf(kind) + plural));
-  if (k < 0) return;
-  const std::string_view text = textOf(program.categoryList.entries[k]);
+  const int k = drawGroupIndex(program, static_cast<CategoryIndex>(singularCategoryOf(kind) + plural));
+  if (k == NoGroup) return;
+  const std::string text = groupText(*program.categoryList.entries[k]);
   const std::size_t star = text.find('*');
-  if (kind == TransitiveVerb && star != std::string_view::npos) {
+  if (kind == TransitiveVerb && star != std::string::npos) {
     agreement.verbKind = TwoObjectVerb;
     appendWithSpace(out, text.substr(0, star));
     keepSecondPreposition(agreement, text.substr(star + 1));
@@ -128,12 +118,12 @@ void addComplement(Program& program, SentenceSpace out) {
     return;
   }
   ++agreement.objectCount;
-  int k = drawGroup(program, ObjectComplement);
-  if (k < 0) return;
+  int k = drawGroupIndex(program, ObjectComplement);
+  if (k == NoGroup) return;
   const uint16_t count = program.categoryList.count;
   while (count >= 2 && k == production.lastObject) k = production.random.below(count);
   production.lastObject = k;
   if (agreement.verbKind == TwoObjectVerb && agreement.objectCount == 2)
     appendWithSpace(out, agreement.secondPreposition.data());
-  appendWithSpace(out, textOf(program.categoryList.entries[k]));
+  appendWithSpace(out, groupText(*program.categoryList.entries[k]));
 }

@@ -9,6 +9,7 @@
 #include "production/Modes.h"
 #include "production/TextWindow.h"
 #include "ui/KeyReader.h"
+#include "ui/Legend.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -22,28 +23,15 @@ constexpr int LastRow = 18;
 // sentence of the base.
 constexpr int MaxProposalDraws = 1000;
 
-constexpr std::array<const char*, 4> LegendLabels = {"Stopper la création", "Arrière", "Accepter la phrase",
-                                                     "Refuser la phrase"};
-constexpr std::array<const char*, 4> LegendKeys = {"S", "ESC", "A", "R"};
+constexpr int LegendTop = 4;
 
 void showLegend(Console& console) {
   clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  console.windows[LegendBox].top = 4;
-  console.windows[LegendBox].bottom = 9;
-  drawLegendFrame(console);
-  printText(console, "POUR", 1, 1, LegendBox, Colour::CyanOnBlack);
-  printText(console, "PRESSER", 28, 1, LegendBox, Colour::CyanOnBlack);
-  for (std::size_t i = 0; i < LegendLabels.size(); ++i) {
-    const int y = static_cast<int>(i) + 3;
-    printText(console, cp437(LegendLabels[i]), 1, y, LegendBox, Colour::CyanOnBlack);
-    const int keyLength = static_cast<int>(std::string(LegendKeys[i]).size());
-    printText(console, LegendKeys[i], (7 - keyLength) / 2 + 28, y, LegendBox, Colour::WhiteOnBlack);
-  }
-}
-
-void waitForEnter(Console& console) {
-  while (!keyIs(readKey(console), "CR")) {
-  }
+  const LegendEntry entries[] = {{cp437("Stopper la création"), "S"},
+                                 {cp437("Arrière"), "ESC"},
+                                 {cp437("Accepter la phrase"), "A"},
+                                 {cp437("Refuser la phrase"), "R"}};
+  drawLegend(console, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 
 class SentenceSession {
@@ -75,7 +63,7 @@ bool SentenceSession::propose() {
     const uint8_t construction = chooseConstruction(program_, previous_);
     composeSentence(program_, construction, draft_);
     previous_ = construction;
-    if (sentenceRows(draft_.length) - 1 + row_ > LastRow) continue;
+    if (textRows(draft_.length) - 1 + row_ > LastRow) continue;
     if (!program_.text.store(out_, draft_.c_str(), draft_.length)) continue;
     proposalLength_ = draft_.length;
     typeText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack, Colour::BlackOnGrey);
@@ -88,7 +76,7 @@ bool SentenceSession::propose() {
 void SentenceSession::accept() {
   printText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
   showCapital(console_, proposal(), row_, Colour::BlackOnGrey);
-  row_ += sentenceRows(proposalLength_);
+  row_ += textRows(proposalLength_);
   program_.text.table[count_] = {out_, static_cast<uint16_t>(proposalLength_ + 1)};
   ++count_;
   out_ = static_cast<uint16_t>(out_ + proposalLength_ + 1);
@@ -100,7 +88,7 @@ void SentenceSession::takeBack() {
   --count_;
   const SentenceEntry entry = program_.text.table[count_];
   proposalLength_ = static_cast<uint16_t>(entry.size - 1);
-  row_ -= sentenceRows(proposalLength_);
+  row_ -= textRows(proposalLength_);
   out_ = entry.start;
   printText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack);
   showCapital(console_, proposal(), row_, Colour::WhiteOnBlack);

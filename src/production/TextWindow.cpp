@@ -5,6 +5,7 @@
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
+#include "ui/WrapRule.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ void drawTextWindow(Console& console) {
   for (int row = 4; row <= 22; ++row) putScreenCell(console, 42, row, FullBlock, Colour::WhiteOnMagenta);
 }
 
+// Not the wrap rule but a layout written into the text, so that it can be shown 40
+// cells to a row: filler blanks go before a word that would cross the row end. Unlike
+// the wrap rule it never moves the first word, nor a word wider than the window.
 void padSentence(Console& console, char* text, int window) {
   const int width = console.windows[window].width();
   std::size_t length = squeezeBlanks(text);
@@ -93,26 +97,19 @@ void typeText(Console& console, const char* text, int x, int y, int window, uint
               uint8_t trailAttribute) {
   const uint8_t saved = console.currentWindow;
   console.currentWindow = static_cast<uint8_t>(window);
-  const int width = console.windows[window].width();
-  int column = x - 1;
-  int row = y - 1;
+  // The wrap rule without printText's row limit: the modes make sure the text fits.
+  WrapPosition at{console.windows[window].width(), x - 1, y - 1};
   for (const char* p = text; *p != '\0'; ++p) {
-    if (wordLength(p) + column > width) {
-      column = 0;
-      ++row;
-    }
-    putCell(console, static_cast<uint8_t>(*p), textAttribute, column, row);
-    if (++column == width) {
-      column = 0;
-      ++row;
-    }
+    at.placeWordOf(p);
+    putCell(console, static_cast<uint8_t>(*p), textAttribute, at.column, at.row);
+    at.advance();
     // The trail cell shows where the next character will come.
-    putCell(console, ' ', trailAttribute, column, row);
+    putCell(console, ' ', trailAttribute, at.column, at.row);
     console.machine.pause(Pauses::TypedCharacter);
   }
   console.currentWindow = saved;
-  console.printEndRow = static_cast<uint8_t>(row + 1);
-  console.printEndColumn = static_cast<uint8_t>(column + 1);
+  console.printEndRow = static_cast<uint8_t>(at.row + 1);
+  console.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }
 
 void showCapital(Console& console, const char* text, int row, uint8_t attribute) {

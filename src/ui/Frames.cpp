@@ -30,8 +30,7 @@ int lineCell(Console& console, bool horizontal, int kind, uint8_t attribute) {
   return 0;
 }
 
-void lineStep(Console& console, int column, int row, bool horizontal, Position position, int kind,
-              uint8_t attribute) {
+void lineStep(Console& console, int column, int row, bool horizontal, Position position, int kind, uint8_t attribute) {
   kind = kind == 1 ? 1 : 2;  // only single and double lines exist; anything else draws double
   moveCursor(console, column, row);
   const int crossing = lineCell(console, horizontal, kind, attribute);

@@ -23,14 +23,13 @@ constexpr char kLetterRows[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
 struct KeyFamily {
   unsigned char first, last;
   char prefix;
-  int offset;  // second character = scan code - offset (unused for letters)
+  int offset;      // second character = scan code - offset (unused for letters)
   int letterBase;  // index into kLetterRows of the first scan code, or -1
 };
 
 constexpr KeyFamily kFamilies[] = {
-    {0x10, 0x19, '$', 0, 0},   {0x1E, 0x26, '$', 0, 10},  {0x2C, 0x32, '$', 0, 19},
-    {0x3B, 0x44, 'F', 0x0A, -1}, {0x54, 0x5D, 'S', 0x23, -1}, {0x5E, 0x67, 'C', 0x2D, -1},
-    {0x68, 0x71, 'A', 0x37, -1}, {0x78, 0x81, '#', 0x47, -1},
+    {0x10, 0x19, '$', 0, 0},     {0x1E, 0x26, '$', 0, 10},    {0x2C, 0x32, '$', 0, 19},    {0x3B, 0x44, 'F', 0x0A, -1},
+    {0x54, 0x5D, 'S', 0x23, -1}, {0x5E, 0x67, 'C', 0x2D, -1}, {0x68, 0x71, 'A', 0x37, -1}, {0x78, 0x81, '#', 0x47, -1},
 };
 
 void setName(char* buffer, const char* name) {
@@ -69,6 +68,11 @@ const char* readKey(Console& console) {
   }
   decodeExtended(buffer, console.machine.readConsoleChar());
   return buffer;
+}
+
+void waitForEnter(Console& console) {
+  while (!keyIs(readKey(console), "CR")) {
+  }
 }
 
 unsigned char readRawKey(Console& console) {

@@ -14,6 +14,9 @@ const char* readKey(Console& console);
 // swallows the scan code of an extended key.
 unsigned char readRawKey(Console& console);
 
+// Reads key presses until Enter; every other key is ignored, F1 and Escape included.
+void waitForEnter(Console& console);
+
 inline bool keyIs(const char* code, const char* name) { return std::strcmp(code, name) == 0; }
 // A typed character of value 0x20 or more (not a named key).
 inline bool isTypedCharacter(const char* code) {

@@ -1,5 +1,7 @@
 #include "ui/Screen.h"
 
+#include "ui/WrapRule.h"
+
 namespace {
 
 void ensureDisplayKind(Console& console) {
@@ -16,34 +18,22 @@ void writeScreenCell(Console& console, int column, int row, uint8_t character, u
   cell[1] = attribute;
 }
 
-// The wrap walk shared by printText and eraseText: a word that does not fit in what
-// is left of the row moves whole to the next row; the row limit compares the 0-based
-// row with the window's bottom screen row minus one.
+// The walk shared by printText and eraseText: the wrap rule, and a row limit that
+// compares the 0-based row with the window's bottom screen row minus one.
 void walkText(Console& console, const char* text, int x, int y, int window, uint8_t attribute, bool erase) {
   const uint8_t saved = console.currentWindow;
   console.currentWindow = static_cast<uint8_t>(window);
   const Window& w = console.windows[window];
-  const int width = w.width();
   const int limit = static_cast<int>(w.bottom) - 1;
-  int col = x - 1;
-  int row = y - 1;
+  WrapPosition at{w.width(), x - 1, y - 1};
   for (const char* p = text; *p != '\0'; ++p) {
-    if (wordLength(p) + col > width) {
-      col = 0;
-      ++row;
-      if (row >= limit) break;
-    }
-    putCell(console, erase ? ' ' : static_cast<uint8_t>(*p), attribute, col, row);
-    ++col;
-    if (col == width) {
-      col = 0;
-      ++row;
-      if (row >= limit) break;
-    }
+    if (at.placeWordOf(p) && at.row >= limit) break;
+    putCell(console, erase ? ' ' : static_cast<uint8_t>(*p), attribute, at.column, at.row);
+    if (at.advance() && at.row >= limit) break;
   }
   console.currentWindow = saved;
-  console.printEndRow = static_cast<uint8_t>(row + 1);
-  console.printEndColumn = static_cast<uint8_t>(col + 1);
+  console.printEndRow = static_cast<uint8_t>(at.row + 1);
+  console.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }
 
 }  // namespace

@@ -26,8 +26,12 @@ void showUnderlineCursor(Console& console);
 // text is zero-terminated code page 437; x, y are 1-based inside the window.
 void printText(Console& console, const char* text, int x, int y, int window, uint8_t attribute);
 void eraseText(Console& console, const char* text, int x, int y, int window, uint8_t attribute);
-inline void printText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) { printText(c, t.c_str(), x, y, w, a); }
-inline void eraseText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) { eraseText(c, t.c_str(), x, y, w, a); }
+inline void printText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) {
+  printText(c, t.c_str(), x, y, w, a);
+}
+inline void eraseText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) {
+  eraseText(c, t.c_str(), x, y, w, a);
+}
 void clearWindow(Console& console, int window, uint8_t attribute);
 
 void saveScreen(Console& console, int slot);

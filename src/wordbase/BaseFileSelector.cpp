@@ -75,8 +75,7 @@ DriveAnswer chooseDrive(Program& program) {
 void acknowledgeExistingBase(Console& console) {
   flashMessageLine(console);
   writeMessage(console, SelectorText::ExistingBase, MessageColumn::ExistingBase);
-  while (!keyIs(readKey(console), "CR")) {
-  }
+  waitForEnter(console);
   writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage437.h"
 #include "ui/Frames.h"
+#include "ui/Legend.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -16,9 +17,9 @@ const std::string ChooseFile = cp437("Choisissez le fichier sur lequel vous souh
 
 namespace {
 
-struct LegendEntry {
-  std::string action;
-  std::string key;
+struct SymbolEntry {
+  std::string symbol;
+  std::string meaning;
 };
 
 const std::string kChooseDrive = cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
@@ -35,7 +36,7 @@ const std::array<LegendEntry, 3> kFileLegend{{
     {cp437("Choix précédent"), " ESC"},
     {cp437("Se déplacer"), std::string("\x18 \x19 \x1A \x1B")},
 }};
-const std::array<LegendEntry, 3> kSymbols{{
+const std::array<SymbolEntry, 3> kSymbols{{
     {cp437(" «"), cp437("répertoire précédent")},
     {cp437(" »"), cp437("répertoire suivant")},
     {"[ ]", cp437("créer nouvelle base")},
@@ -47,7 +48,7 @@ constexpr Window kDriveBox{19, 8, 33, 17};
 constexpr Window kSymbolBox{53, 13, 80, 17};
 constexpr int SymbolDivider = 58;
 constexpr Window kNewNameBox{9, 10, 42, 15};
-constexpr int KeyColumn = 20, MeaningColumn = 6;
+constexpr int MeaningColumn = 6;
 constexpr int NoBaseRow = 19, NoBaseColumn = 7;
 constexpr int PathRow = 20, PathAreaWidth = 50;
 // Between the corners of the box's bottom edge.
@@ -59,16 +60,11 @@ Window inside(const Window& box) {
           static_cast<uint16_t>(box.bottom - 1)};
 }
 
-void drawLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
+// The selector's legends stand further right than the others and show their header
+// in white.
+void drawSelectorLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
   console.windows[Windows::LegendBox] = kLegendArea;
-  drawLegendFrame(console);
-  printText(console, "POUR", 1, 1, Windows::LegendBox, Colour::WhiteOnBlack);
-  printText(console, "PRESSER", KeyColumn, 1, Windows::LegendBox, Colour::WhiteOnBlack);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const int row = 3 + static_cast<int>(i);
-    printText(console, entries[i].action, 1, row, Windows::LegendBox, Colour::CyanOnBlack);
-    printText(console, entries[i].key, KeyColumn, row, Windows::LegendBox, Colour::WhiteOnBlack);
-  }
+  drawLegend(console, kLegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
 }
 
 void drawSymbolBox(Console& console) {
@@ -79,8 +75,8 @@ void drawSymbolBox(Console& console) {
   drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
   for (std::size_t i = 0; i < kSymbols.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
-    printText(console, kSymbols[i].action, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
-    printText(console, kSymbols[i].key, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
+    printText(console, kSymbols[i].symbol, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
+    printText(console, kSymbols[i].meaning, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
   }
 }
 
@@ -105,7 +101,7 @@ void drawPath(Console& console, const std::string& path, int listWindow) {
 
 void drawDriveScreen(Console& console) {
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  drawLegend(console, kDriveLegend);
+  drawSelectorLegend(console, kDriveLegend);
   console.windows[Windows::LegendBox] = kQuestionArea;
   printText(console, kChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
   drawBox(console, kDriveBox.left, kDriveBox.top, kDriveBox.right, kDriveBox.bottom, Colour::BlackOnGrey,
@@ -116,7 +112,7 @@ void drawDriveScreen(Console& console) {
 
 void drawFileScreen(Console& console, int listWindow) {
   drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
-  drawLegend(console, kFileLegend);
+  drawSelectorLegend(console, kFileLegend);
   drawSymbolBox(console);
   // The frame's longer prompt would show at both ends of this one.
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);

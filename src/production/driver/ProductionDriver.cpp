@@ -13,6 +13,7 @@
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
+#include "ui/TitleBar.h"
 #include "ui/WindowNames.h"
 #include "wordbase/WordBase.h"
 
@@ -25,10 +26,7 @@ constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
 constexpr int GroupCountEnd = 13;
 
 void showTitles(Console& console, int productionColumn) {
-  clearWindow(console, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ VARILEXE"), 1, 1, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ PRODUCTION        "), productionColumn, 1, TitleBar, Colour::BlackOnGrey);
-  printText(console, cp437("║ ANGLAIS ║"), 70, 1, TitleBar, Colour::BlackOnGrey);
+  drawTitleBar(console, {{cp437("║ PRODUCTION        "), productionColumn}});
 }
 
 // The count goes into the base-name field, after the name in columns 2 to 9.
@@ -62,8 +60,7 @@ void reportIncompleteBase(Program& program) {
     printText(console, paragraph, 2, row, MenuBox, Colour::BlackOnGrey);
     row = lastPrintedRow(program) + 2;
   }
-  while (!keyIs(readKey(console), "CR")) {
-  }
+  waitForEnter(console);
 }
 
 uint8_t runMode(Program& program, uint8_t mode) {
