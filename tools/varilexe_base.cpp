@@ -1,20 +1,29 @@
 // varilexe-base: compiles the text form of a word base into a .VLX file, lists a .VLX
-// file back as text and checks one, for the teachers who write the bases.
+// file back as text, checks one and shows sentences made from it, for the teachers who
+// write the bases. The checks themselves are in BaseCheck; this is the command line and
+// the files.
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "BaseCheck.h"
 #include "SampleSentences.h"
+#include "Speller.h"
 #include "ToolFiles.h"
-#include "platform/CodePage437.h"
-#include "wordbase/WordBaseCheck.h"
+#include "VisibleText.h"
 #include "wordbase/WordBaseText.h"
+#ifdef VARILEXE_HAVE_HUNSPELL
+#include "HunspellSpeller.h"
+#endif
 
 namespace {
 
@@ -22,40 +31,68 @@ constexpr int ExitOk = 0;
 constexpr int ExitErrors = 1;
 constexpr int ExitUsage = 2;
 
-// Far more than any base: only a wrong argument reaches it.
+// Far more than any base or word list: only a wrong argument reaches it.
 constexpr std::size_t MaxInputBytes = 1 << 20;
 
 constexpr const char* kUsage =
     "Utilisation :\n"
-    "  varilexe-base compile SOURCE.txt BASE.VLX [--allow-empty]\n"
+    "  varilexe-base compile SOURCE.txt BASE.VLX [OPTIONS]\n"
     "      vérifie le texte SOURCE.txt et en fait la base de mots BASE.VLX\n"
+    "  varilexe-base check BASE.VLX [OPTIONS]\n"
+    "      vérifie la base et compte ses groupes par catégorie\n"
     "  varilexe-base list BASE.VLX\n"
     "      écrit la base sous forme de texte, que compile sait relire\n"
-    "  varilexe-base check BASE.VLX [--allow-empty]\n"
-    "      vérifie la base et compte ses groupes par catégorie\n"
     "  varilexe-base sample BASE.VLX [--count N] [--seed S]\n"
     "      écrit N phrases (10 par défaut) faites comme le programme les fait avec la base ;\n"
     "      le même nombre S redonne les mêmes phrases\n"
     "\n"
-    "--allow-empty accepte une base dont une catégorie est vide (le programme la refusera).\n"
+    "Options de compile et de check :\n"
+    "  --strict            tout avertissement devient une erreur\n"
+    "  --allow-empty       accepte une catégorie vide (le programme refusera la base)\n"
+    "  --dictionnaire NOM  dictionnaire de l'orthographe : en_GB (par défaut), en_US,\n"
+    "                      ou le chemin d'un dictionnaire Hunspell sans son extension\n"
+    "  --mots FICHIER      liste de mots acceptés (noms, mots rares), un par ligne ;\n"
+    "                      par défaut SOURCE.mots ou BASE.mots, à côté du fichier vérifié\n"
+    "Options de compile seulement :\n"
+    "  --latin1            lit un texte source enregistré en Latin-1 au lieu d'UTF-8\n"
+    "  --force             remplace BASE.VLX même s'il est en lecture seule\n"
+    "\n"
     "Code de sortie : 0 sans erreur, 1 en cas d'erreur, 2 si la commande est mal écrite.\n";
 
+// What the tool writes about a file or its contents goes through visibleText: file
+// names come from the command line and may hold anything.
+void tell(std::ostream& out, const std::string& text) { out << visibleText(text) << "\n"; }
+
 int usageError(const std::string& message) {
-  std::cerr << "varilexe-base : " << message << "\n\n" << kUsage;
+  std::cerr << visibleText("varilexe-base : " + message) << "\n\n" << kUsage;
   return ExitUsage;
+}
+
+int fileError(const std::string& file, const std::string& problem) {
+  tell(std::cerr, file + " : erreur : " + problem);
+  return ExitErrors;
 }
 
 struct Arguments {
   std::vector<std::string> files;
-  bool allowEmpty = false;
+  std::set<std::string> flags;
+  std::map<std::string, std::string> values;
 };
 
-// Takes the file names and the one option that compile and check know.
-bool readArguments(const std::vector<std::string>& words, std::size_t fileCount, Arguments& arguments,
-                   std::string& problem) {
-  for (const auto& word : words) {
-    if (word == "--allow-empty") {
-      arguments.allowEmpty = true;
+// Takes the file names and the options a command knows: flags alone, and options that
+// take the next word as their value.
+bool readArguments(const std::vector<std::string>& words, std::size_t fileCount, const std::set<std::string>& flags,
+                   const std::set<std::string>& valued, Arguments& arguments, std::string& problem) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (flags.count(word)) {
+      arguments.flags.insert(word);
+    } else if (valued.count(word)) {
+      if (i + 1 == words.size()) {
+        problem = word + " attend une valeur";
+        return false;
+      }
+      arguments.values[word] = words[++i];
     } else if (word.starts_with("-") && word.size() > 1) {
       problem = "option inconnue " + word;
       return false;
@@ -70,89 +107,115 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
   return true;
 }
 
-std::string recordText(std::string_view bytes, int record) {
-  const auto& group = *reinterpret_cast<const WordGroup*>(bytes.data() + (record - 1) * RecordBytes);
-  return cp437ToUtf8(groupText(group));
+const std::set<std::string> kCheckFlags = {"--allow-empty", "--strict"};
+const std::set<std::string> kCheckValues = {"--dictionnaire", "--mots"};
+
+std::string valueOr(const Arguments& arguments, const std::string& option, const std::string& otherwise) {
+  const auto found = arguments.values.find(option);
+  return found == arguments.values.end() ? otherwise : found->second;
 }
 
-// "LECON.txt, ligne 12 : erreur : ..." for a source; for a .VLX file the record number
-// and its text, since a teacher cannot see record numbers in the file.
-void printDiagnostics(const std::string& file, const std::vector<Diagnostic>& diagnostics,
-                      const std::string* vlxBytes) {
-  for (const auto& d : diagnostics) {
-    std::string place = file;
-    if (d.place > 0 && vlxBytes) {
-      place += ", enregistrement " + std::to_string(d.place) + " (« " + recordText(*vlxBytes, d.place) + " »)";
-    } else if (d.place > 0) {
-      place += ", ligne " + std::to_string(d.place);
-    }
-    const char* severity = d.severity == Diagnostic::Severity::Error ? "erreur" : "attention";
-    std::cerr << place << " : " << severity << " : " << d.message << "\n";
+// The dictionary stays alive for the whole check.
+std::unique_ptr<Speller> openDictionary(const Arguments& arguments, CheckSettings& settings) {
+  const std::string name = valueOr(arguments, "--dictionnaire", "en_GB");
+#ifdef VARILEXE_HAVE_HUNSPELL
+  LoadedDictionary loaded = loadHunspellDictionary(name);
+  if (!loaded.speller) settings.notes.push_back(loaded.problem);
+  settings.speller = loaded.speller.get();
+  return std::move(loaded.speller);
+#else
+  settings.notes.push_back(
+      "varilexe-base est construit sans Hunspell : l'orthographe n'est pas vérifiée (dictionnaire " + name + ")");
+  return nullptr;
+#endif
+}
+
+// The list named by --mots must be there; the one beside the checked file may not be.
+bool readWordList(const Arguments& arguments, const std::string& checkedFile, CheckSettings& settings) {
+  const auto named = arguments.values.find("--mots");
+  const std::string path = named != arguments.values.end() ? named->second : withExtension(checkedFile, ".mots");
+  std::string problem;
+  errno = 0;
+  const auto bytes = readWholeFile(path, MaxInputBytes, problem);
+  settings.wordListName = lastPart(path);
+  if (bytes) {
+    settings.wordListBytes = *bytes;
+    return true;
   }
+  if (named != arguments.values.end()) {
+    fileError(path, "liste de mots illisible : " + problem);
+    return false;
+  }
+  if (errno != ENOENT) settings.notes.push_back("liste de mots " + path + " ignorée : " + problem);
+  return true;
+}
+
+bool settingsFor(const Arguments& arguments, const std::string& checkedFile, CheckSettings& settings,
+                 std::unique_ptr<Speller>& speller) {
+  settings.allowEmpty = arguments.flags.count("--allow-empty") > 0;
+  settings.strict = arguments.flags.count("--strict") > 0;
+  settings.latin1 = arguments.flags.count("--latin1") > 0;
+  if (!readWordList(arguments, checkedFile, settings)) return false;
+  speller = openDictionary(arguments, settings);
+  return true;
 }
 
 std::string plural(std::size_t count, const std::string& word) {
   return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
 }
 
-std::string summary(const std::vector<Diagnostic>& diagnostics) {
-  std::size_t errors = 0;
-  for (const auto& d : diagnostics) errors += d.severity == Diagnostic::Severity::Error;
-  const std::size_t warnings = diagnostics.size() - errors;
-  return (errors == 0 ? std::string("aucune erreur") : plural(errors, "erreur")) + ", " +
-         plural(warnings, "avertissement");
-}
-
-bool endsWithVlx(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string extension = path.substr(path.size() - 4);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".VLX";
+void adviseWordList(const CheckReport& report, const CheckSettings& settings) {
+  if (!report.unknownWords) return;
+  tell(std::cerr, "Un mot juste que le dictionnaire ne connaît pas (un nom, un mot rare) s'ajoute à " +
+                      settings.wordListName + ", un mot par ligne.");
 }
 
 int compile(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 2, arguments, problem)) return usageError("compile : " + problem);
+  if (!readArguments(words, 2, {"--allow-empty", "--strict", "--latin1", "--force"}, kCheckValues, arguments,
+                     problem)) {
+    return usageError("compile : " + problem);
+  }
   const std::string& sourcePath = arguments.files[0];
   const std::string& basePath = arguments.files[1];
   const auto source = readWholeFile(sourcePath, MaxInputBytes, problem);
-  if (!source) {
-    std::cerr << sourcePath << " : erreur : " << problem << "\n";
+  if (!source) return fileError(sourcePath, problem);
+  if (!looksLikeText(*source)) {
+    return fileError(sourcePath,
+                     "ce fichier n'est pas un texte mais sans doute une base .VLX : « varilexe-base check " +
+                         sourcePath + " » la vérifie, « varilexe-base list » en redonne le texte");
+  }
+  if (sameFile(sourcePath, basePath)) return fileError(basePath, "la base remplacerait son propre texte source");
+  CheckSettings settings;
+  std::unique_ptr<Speller> speller;
+  if (!settingsFor(arguments, sourcePath, settings, speller)) return ExitErrors;
+  settings.outputName = lastPart(basePath);
+  settings.outputDirectoryNames = namesBeside(basePath);
+
+  const CompiledBase compiled = compileSource(*source, settings);
+  std::cerr << sourceMessages(sourcePath, compiled.report);
+  adviseWordList(compiled.report, settings);
+  if (compiled.report.errors > 0) {
+    tell(std::cerr, sourcePath + " : " + countsText(compiled.report) + " ; " + basePath + " n'est pas écrit");
     return ExitErrors;
   }
-  const ParsedSource parsed = parseWordBaseSource(*source, arguments.allowEmpty);
-  printDiagnostics(sourcePath, parsed.diagnostics, nullptr);
-  if (hasErrors(parsed.diagnostics)) {
-    std::cerr << sourcePath << " : " << summary(parsed.diagnostics) << " ; " << basePath << " n'est pas écrit\n";
-    return ExitErrors;
+  if (!writeOutputFile(basePath, compiled.records, arguments.flags.count("--force") > 0, problem)) {
+    return fileError(basePath, problem);
   }
-  if (!endsWithVlx(basePath)) {
-    std::cerr << basePath << " : attention : le programme ne propose que les fichiers .VLX\n";
-  }
-  if (!writeFileAtomically(basePath, encodeWordBase(parsed.groups), problem)) {
-    std::cerr << basePath << " : erreur : " << problem << "\n";
-    return ExitErrors;
-  }
-  std::cout << basePath << " : " << plural(parsed.groups.size(), "groupe") << " écrits, " << summary(parsed.diagnostics)
-            << "\n";
+  tell(std::cout, basePath + " : " + plural(compiled.groupCount, "groupe") + " écrits, " + countsText(compiled.report));
   return ExitOk;
 }
 
 int list(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, arguments, problem) || arguments.allowEmpty) {
-    return usageError("list : " + (problem.empty() ? "--allow-empty ne sert qu'à compile et check" : problem));
-  }
+  if (!readArguments(words, 1, {}, {}, arguments, problem)) return usageError("list : " + problem);
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
-  if (!bytes) {
-    std::cerr << basePath << " : erreur : " << problem << "\n";
-    return ExitErrors;
-  }
-  const auto slash = basePath.find_last_of('/');
-  std::cout << listWordBase(*bytes, slash == std::string::npos ? basePath : basePath.substr(slash + 1));
+  if (!bytes) return fileError(basePath, problem);
+  // The listing shows the groups as code page 437 pictures, so it holds no control.
+  std::cout << listWordBase(*bytes, visibleText(lastPart(basePath)));
   return ExitOk;
 }
 
@@ -163,7 +226,7 @@ void printCategoryCounts(const std::string& basePath, std::string_view bytes) {
     const int category = categoryOfCode(static_cast<uint8_t>(bytes[r * RecordBytes + RecordBytes - 1]));
     if (category >= 0) ++counts[category];
   }
-  std::cout << basePath << " : " << plural(records, "groupe") << "\n";
+  tell(std::cout, basePath + " : " + plural(records, "groupe"));
   for (int i = 0; i < CategoryCount; ++i) {
     const std::string name(categoryName(static_cast<CategoryIndex>(i)));
     char line[80];
@@ -175,18 +238,25 @@ void printCategoryCounts(const std::string& basePath, std::string_view bytes) {
 int check(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, arguments, problem)) return usageError("check : " + problem);
+  if (!readArguments(words, 1, kCheckFlags, kCheckValues, arguments, problem)) return usageError("check : " + problem);
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
-  if (!bytes) {
-    std::cerr << basePath << " : erreur : " << problem << "\n";
-    return ExitErrors;
+  if (!bytes) return fileError(basePath, problem);
+  if (looksLikeText(*bytes)) {
+    return fileError(basePath,
+                     "ce fichier est un texte, pas une base .VLX ; pour vérifier le texte source d'une base, "
+                     "utilisez « varilexe-base compile " +
+                         basePath + " BASE.VLX »");
   }
-  const auto diagnostics = checkWordBaseFile(*bytes, arguments.allowEmpty);
-  printDiagnostics(basePath, diagnostics, &*bytes);
+  CheckSettings settings;
+  std::unique_ptr<Speller> speller;
+  if (!settingsFor(arguments, basePath, settings, speller)) return ExitErrors;
+  const CheckReport report = checkBase(*bytes, settings);
+  std::cerr << baseMessages(basePath, report, *bytes);
+  adviseWordList(report, settings);
   printCategoryCounts(basePath, *bytes);
-  std::cout << summary(diagnostics) << "\n";
-  return hasErrors(diagnostics) ? ExitErrors : ExitOk;
+  std::cout << countsText(report) << "\n";
+  return report.errors > 0 ? ExitErrors : ExitOk;
 }
 
 bool readNumber(const std::string& text, long long low, long long high, long long& value) {
@@ -196,36 +266,22 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
 }
 
 int sample(const std::vector<std::string>& words) {
-  std::vector<std::string> files;
+  Arguments arguments;
+  std::string problem;
+  if (!readArguments(words, 1, {}, {"--count", "--seed"}, arguments, problem)) return usageError("sample : " + problem);
   long long count = 10;
   long long seed = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFF;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const bool isCount = words[i] == "--count";
-    if (isCount || words[i] == "--seed") {
-      const bool valid = i + 1 < words.size() && (isCount ? readNumber(words[i + 1], 1, 1000, count)
-                                                          : readNumber(words[i + 1], 0, 0xFFFFFFFF, seed));
-      if (!valid)
-        return usageError(isCount ? "sample : --count attend un nombre de 1 à 1000"
-                                  : "sample : --seed attend un nombre positif");
-      ++i;
-    } else if (words[i].starts_with("-") && words[i].size() > 1) {
-      return usageError("sample : option inconnue " + words[i]);
-    } else {
-      files.push_back(words[i]);
-    }
+  if (arguments.values.count("--count") && !readNumber(arguments.values["--count"], 1, 1000, count)) {
+    return usageError("sample : --count attend un nombre de 1 à 1000");
   }
-  if (files.size() != 1) return usageError("sample : il faut 1 fichier");
-  std::string problem;
-  const auto bytes = readWholeFile(files[0], MaxInputBytes, problem);
-  if (!bytes) {
-    std::cerr << files[0] << " : erreur : " << problem << "\n";
-    return ExitErrors;
+  if (arguments.values.count("--seed") && !readNumber(arguments.values["--seed"], 0, 0xFFFFFFFF, seed)) {
+    return usageError("sample : --seed attend un nombre positif");
   }
+  const std::string& basePath = arguments.files[0];
+  const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
+  if (!bytes) return fileError(basePath, problem);
   const auto sentences = sampleSentences(*bytes, static_cast<int>(count), static_cast<uint32_t>(seed));
-  if (!sentences) {
-    std::cerr << files[0] << " : erreur : base incomplète, le programme n'en produira pas de texte (voir check)\n";
-    return ExitErrors;
-  }
+  if (!sentences) return fileError(basePath, "base incomplète, le programme n'en produira pas de texte (voir check)");
   for (const auto& sentence : *sentences) std::cout << sentence << "\n";
   return ExitOk;
 }
@@ -237,7 +293,9 @@ int main(int argc, char** argv) {
   if (words.empty()) return usageError("commande manquante");
   const std::string& command = words[0];
   const std::vector<std::string> rest(words.begin() + 1, words.end());
-  if (command == "--help" || command == "-h") {
+  const bool help =
+      std::any_of(words.begin(), words.end(), [](const std::string& w) { return w == "--help" || w == "-h"; });
+  if (help) {
     std::cout << kUsage;
     return ExitOk;
   }

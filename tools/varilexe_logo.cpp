@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     std::cerr << sourcePath << " : " << logoPath << " n'est pas écrit\n";
     return 1;
   }
-  if (!writeFileAtomically(logoPath, image, error)) {
+  if (!writeOutputFile(logoPath, image, false, error)) {
     std::cerr << logoPath << " : erreur : " << error << "\n";
     return 1;
   }

@@ -37,11 +37,6 @@ void warning(std::vector<Diagnostic>& out, int place, std::string message) {
 
 std::string quoted(std::string_view cp437Text) { return "« " + cp437ToUtf8(cp437Text) + " »"; }
 
-bool isUpperCase(uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || c == 0x80 || c == 0x8E || c == 0x8F || c == 0x90 || c == 0x92 || c == 0x99 ||
-         c == 0x9A || c == 0xA5;
-}
-
 bool isLetter(uint8_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5);
 }
@@ -97,10 +92,9 @@ void checkCharacters(std::string_view text, CategoryIndex category, int place, s
   if (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string_view::npos) {
     warning(out, place, "espaces en trop (un seul entre deux mots, aucun au début ni à la fin)");
   }
-  if (category == UncutSentence) return;  // produced as it stands, capitals and punctuation included
-  if (std::any_of(text.begin(), text.end(), [](char c) { return isUpperCase(static_cast<uint8_t>(c)); })) {
-    warning(out, place, "majuscule dans " + quoted(text) + " (permise pour un nom propre seulement)");
-  }
+  // Produced as it stands, punctuation included. Capitals need a dictionary to tell a
+  // name from a noun: the word-base tool checks them with the spelling.
+  if (category == UncutSentence) return;
   for (char c : text) {
     const auto code = static_cast<uint8_t>(c);
     if (!isWordCharacter(code) && c != '*') {

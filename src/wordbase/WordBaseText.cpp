@@ -112,9 +112,13 @@ class SourceReader {
     category_ = categoryOfHeading(inside);
     unknownHeading_ = !category_;
     if (category_) return;
-    std::string names;
-    for (int i = 0; i < CategoryCount; ++i) names += "\n    [" + std::string(categoryName(CategoryIndex(i))) + "]";
-    error(lineNumber, "catégorie inconnue [" + std::string(inside) + "] ; les catégories sont :" + names);
+    std::string message = "catégorie inconnue [" + std::string(inside) + "]";
+    if (!categoriesListed_) {  // once is enough, however many headings are wrong
+      message += " ; les catégories sont :";
+      for (int i = 0; i < CategoryCount; ++i) message += "\n    [" + std::string(categoryName(CategoryIndex(i))) + "]";
+      categoriesListed_ = true;
+    }
+    error(lineNumber, message);
   }
 
   void readGroup(std::string_view utf8, int lineNumber) {
@@ -151,6 +155,7 @@ class SourceReader {
   bool allowEmpty_;
   std::optional<CategoryIndex> category_;
   bool unknownHeading_ = false;
+  bool categoriesListed_ = false;
   ParsedSource result_;
 };
 

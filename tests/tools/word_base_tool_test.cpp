@@ -8,62 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ToolRun.h"
+#include "BaseTool.h"
 
 namespace {
-
-// One group in every category; line numbers below refer to this text.
-const std::vector<std::string> kValidLines = {
-    "[SUJETS (singulier)]",                // 1
-    "the boy",                             // 2
-    "[SUJETS (pluriel)]",                  // 3
-    "the girls",                           // 4
-    "[VERBES AVEC ATTRIBUT (singulier)]",  // 5
-    "is",                                  // 6
-    "[VERBES AVEC ATTRIBUT (pluriel)]",    // 7
-    "are",                                 // 8
-    "[VERBES TRANSITIFS (singulier)]",     // 9
-    "gives*to",                            // 10
-    "[VERBES TRANSITIFS (pluriel)]",       // 11
-    "see",                                 // 12
-    "[VERBES INTRANSITIFS (singulier)]",   // 13
-    "sleeps",                              // 14
-    "[VERBES INTRANSITIFS (pluriel)]",     // 15
-    "sleep",                               // 16
-    "[ATTRIBUTS]",                         // 17
-    "happy",                               // 18
-    "[COMPLEMENTS D'OBJET]",               // 19
-    "a cake",                              // 20
-    "[COMPLEMENTS CIRCONSTANCIELS]",       // 21
-    "at school",                           // 22
-    "[PHRASES NON DECOUPEES]",             // 23
-    "what a life !",                       // 24
-};
-
-std::string sourceWith(int line, const std::string& replacement) {
-  std::string text;
-  for (std::size_t i = 0; i < kValidLines.size(); ++i) {
-    text += (static_cast<int>(i) + 1 == line ? replacement : kValidLines[i]) + "\n";
-  }
-  return text;
-}
-
-std::string recordOf(const std::string& text, uint8_t code) {
-  std::string record(42, '\0');
-  record.replace(0, text.size(), text);
-  record[41] = static_cast<char>(code);
-  return record;
-}
-
-class WordBaseTool : public ::testing::Test {
- protected:
-  ToolResult base(const std::vector<std::string>& arguments) {
-    return runCommand(toolPath("varilexe-base").string(), arguments, dir_.path());
-  }
-  std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
-
-  ScratchDirectory dir_;
-};
 
 TEST_F(WordBaseTool, CompilesChecksAndListsAValidSource) {
   writeBytes(file("lesson.txt"), sourceWith(0, ""));
@@ -153,13 +100,15 @@ TEST_F(WordBaseTool, AFailedCompileLeavesTheOldBaseAndNoTemporaryFile) {
 }
 
 TEST_F(WordBaseTool, WarnsAboutCapitalsAndPunctuationButCompiles) {
-  std::string source = sourceWith(2, "Peter");
+  std::string source = sourceWith(2, "The boy");
   source = source.substr(0, source.find("at school")) + "at school, early\n[PHRASES NON DECOUPEES]\n" +
            "What a lovely day it is today Ann\n";  // 33 characters, capitals allowed
   writeBytes(file("warn.txt"), source);
   const auto result = base({"compile", "warn.txt", "WARN.VLX"});
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("ligne 2 : attention : majuscule dans « Peter »"), std::string::npos);
+  EXPECT_NE(result.output.find("ligne 2 : attention : majuscule à « The » dans « The boy » : écrivez « the »"),
+            std::string::npos)
+      << result.output;
   EXPECT_NE(result.output.find("ligne 22 : attention : ponctuation « , »"), std::string::npos);
   EXPECT_EQ(result.output.find("ligne 24"), std::string::npos) << result.output;
   EXPECT_TRUE(std::filesystem::exists(file("WARN.VLX")));

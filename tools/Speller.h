@@ -1,0 +1,21 @@
+#pragma once
+// What the word-base checks ask of a spelling dictionary. The checks hold no dictionary
+// of their own, so that they build and run where none is installed.
+
+#include <string>
+#include <vector>
+
+class Speller {
+ public:
+  virtual ~Speller() = default;
+
+  // Whether the dictionary accepts this word (UTF-8), as written.
+  virtual bool knows(const std::string& word) = 0;
+
+  // Whether the dictionary lists the word with a capital, as it lists proper names,
+  // days, months, languages and nationalities ("Peter", "Monday", "French").
+  virtual bool knowsWithCapital(const std::string& word) = 0;
+
+  // The dictionary's suggestions for an unknown word, best first.
+  virtual std::vector<std::string> suggestions(const std::string& word) = 0;
+};

@@ -1,0 +1,62 @@
+#include "SpellingCheck.h"
+
+#include "GroupWords.h"
+#include "MessageLog.h"
+#include "Speller.h"
+#include "Utf8Text.h"
+#include "WordList.h"
+
+namespace {
+
+constexpr std::size_t MaxSuggestions = 3;
+
+// "TortoiseSVN" is no help for "tortoisse": a suggestion with capitals inside it is
+// kept only for a word that has some.
+bool capitalsInside(std::string_view word) {
+  char32_t c = 0;
+  const std::size_t first = nextCharacter(word, c);
+  const std::string_view rest = word.substr(std::min(first, word.size()));
+  return rest != lowerCase(rest);
+}
+
+}  // namespace
+
+bool SpellingCheck::known(const std::string& word) {
+  if (speller_.knows(word) || words_.accepts(word)) return true;
+  // "ice-cream" is right when both its halves are, as the dictionary or the list has them.
+  if (word.find('-') == std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= word.size()) {
+    const std::size_t stop = std::min(word.find('-', start), word.size());
+    const std::string part = word.substr(start, stop - start);
+    if (part.empty() || !(speller_.knows(part) || words_.accepts(part))) return false;
+    start = stop + 1;
+  }
+  return true;
+}
+
+std::string SpellingCheck::suggestionsFor(const std::string& word) {
+  auto found = suggestions_.find(word);
+  if (found != suggestions_.end()) return found->second;
+  std::string text;
+  std::size_t count = 0;
+  for (const auto& suggestion : speller_.suggestions(word)) {
+    if (count == MaxSuggestions) break;
+    if (capitalsInside(suggestion) && !capitalsInside(word)) continue;
+    text += (count++ == 0 ? "" : ", ") + suggestion;
+  }
+  text = text.empty() ? "aucune suggestion" : (count > 1 ? "suggestions : " : "suggestion : ") + text;
+  return suggestions_.emplace(word, text).first->second;
+}
+
+bool SpellingCheck::check(std::string_view utf8, int place, MessageLog& log) {
+  bool unknown = false;
+  for (const auto& word : groupWords(utf8)) {
+    if (known(word)) continue;
+    unknown = true;
+    if (!log.admit("mot inconnu du dictionnaire", Diagnostic::Severity::Warning)) continue;
+    log.keep({Diagnostic::Severity::Warning, place,
+              "mot inconnu du dictionnaire « " + word + " » (" + suggestionsFor(word) + ")"});
+  }
+  return unknown;
+}
