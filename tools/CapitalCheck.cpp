@@ -75,10 +75,16 @@ bool capitalIsRight(const std::string& word, const std::string& previous, Spelle
 }  // namespace
 
 std::optional<std::string> wronglyCapitalisedWord(std::string_view utf8, Speller* speller, const WordList& words) {
+  const auto groupWordList = groupWords(utf8);
   std::string previous;
-  for (const auto& word : groupWords(utf8)) {
-    if (hasCapital(word) && !capitalIsRight(word, previous, speller, words)) return word;
-    previous = lowerCase(word);
+  for (std::size_t i = 0; i < groupWordList.size(); ++i) {
+    const GroupWord& word = groupWordList[i];
+    // A name with a number: "Room 12", "Platform 9".
+    const bool numbered = i + 1 < groupWordList.size() && groupWordList[i + 1].hasDigits;
+    if (!word.hasDigits && !numbered && hasCapital(word.text) && !capitalIsRight(word.text, previous, speller, words)) {
+      return word.text;
+    }
+    previous = lowerCase(word.text);
   }
   return std::nullopt;
 }

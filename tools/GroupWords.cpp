@@ -4,17 +4,16 @@
 
 namespace {
 
-void keepWord(std::string word, std::vector<std::string>& words) {
+void keepWord(const std::string& word, bool hasDigits, std::vector<GroupWord>& words) {
   const auto first = word.find_first_not_of("'-");
   if (first == std::string::npos) return;
-  word = word.substr(first, word.find_last_not_of("'-") - first + 1);
-  words.push_back(std::move(word));
+  words.push_back({word.substr(first, word.find_last_not_of("'-") - first + 1), hasDigits});
 }
 
 }  // namespace
 
-std::vector<std::string> groupWords(std::string_view utf8) {
-  std::vector<std::string> words;
+std::vector<GroupWord> groupWords(std::string_view utf8) {
+  std::vector<GroupWord> words;
   std::string word;
   bool hasDigit = false;
   while (!utf8.empty()) {
@@ -25,14 +24,14 @@ std::vector<std::string> groupWords(std::string_view utf8) {
     if (isLetter(c) || c == '\'' || c == '-') {
       word += bytes;
     } else if (c >= '0' && c <= '9') {
-      hasDigit = true;  // "3rd" or "10-year-old" is not a dictionary word
+      hasDigit = true;
       word += bytes;
     } else {
-      if (!hasDigit) keepWord(std::move(word), words);
+      keepWord(word, hasDigit, words);
       word.clear();
       hasDigit = false;
     }
   }
-  if (!hasDigit) keepWord(std::move(word), words);
+  keepWord(word, hasDigit, words);
   return words;
 }

@@ -1,5 +1,7 @@
 #include "SpellingCheck.h"
 
+#include <set>
+
 #include "GroupWords.h"
 #include "MessageLog.h"
 #include "Speller.h"
@@ -51,8 +53,9 @@ std::string SpellingCheck::suggestionsFor(const std::string& word) {
 
 bool SpellingCheck::check(std::string_view utf8, int place, MessageLog& log) {
   bool unknown = false;
-  for (const auto& word : groupWords(utf8)) {
-    if (known(word)) continue;
+  std::set<std::string> told;  // a word twice in one group is told once
+  for (const auto& [word, hasDigits] : groupWords(utf8)) {
+    if (hasDigits || known(word) || !told.insert(word).second) continue;
     unknown = true;
     if (!log.admit("mot inconnu du dictionnaire", Diagnostic::Severity::Warning)) continue;
     log.keep({Diagnostic::Severity::Warning, place,

@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "  --dictionnaire NOM  dictionnaire de l'orthographe : en_GB (par défaut), en_US,\n"
     "                      ou le chemin d'un dictionnaire Hunspell sans son extension\n"
     "  --mots FICHIER      liste de mots acceptés (noms, mots rares), un par ligne ;\n"
-    "                      par défaut SOURCE.mots ou BASE.mots, à côté du fichier vérifié\n"
+    "                      par défaut SOURCE.mots à côté du texte source, BASE.mots à côté\n"
+    "                      de la base ou dans le dossier sources à côté d'elle\n"
     "Options de compile seulement :\n"
     "  --latin1            lit un texte source enregistré en Latin-1 au lieu d'UTF-8\n"
     "  --force             remplace BASE.VLX même s'il est en lecture seule\n"
@@ -130,32 +131,50 @@ std::unique_ptr<Speller> openDictionary(const Arguments& arguments, CheckSetting
 #endif
 }
 
+// The word list of a file: NAME.mots beside it; for a base, also in the folder
+// "sources" beside it, where the sample bases keep their sources and lists.
+std::vector<std::string> wordListPlaces(const std::string& checkedFile, bool isBase) {
+  std::vector<std::string> places = {withExtension(checkedFile, ".mots")};
+  if (isBase) {
+    const std::string name = lastPart(places[0]);
+    places.push_back(places[0].substr(0, places[0].size() - name.size()) + "sources/" + name);
+  }
+  return places;
+}
+
 // The list named by --mots must be there; the one beside the checked file may not be.
-bool readWordList(const Arguments& arguments, const std::string& checkedFile, CheckSettings& settings) {
+bool readWordList(const Arguments& arguments, const std::string& checkedFile, bool isBase, CheckSettings& settings) {
   const auto named = arguments.values.find("--mots");
-  const std::string path = named != arguments.values.end() ? named->second : withExtension(checkedFile, ".mots");
-  std::string problem;
-  errno = 0;
-  const auto bytes = readWholeFile(path, MaxInputBytes, problem);
-  settings.wordListName = lastPart(path);
-  if (bytes) {
-    settings.wordListBytes = *bytes;
-    return true;
+  const std::vector<std::string> places =
+      named != arguments.values.end() ? std::vector<std::string>{named->second} : wordListPlaces(checkedFile, isBase);
+  settings.wordListName = lastPart(places[0]);
+  for (const auto& path : places) {
+    std::string problem;
+    errno = 0;
+    const auto bytes = readWholeFile(path, MaxInputBytes, problem);
+    if (bytes) {
+      settings.wordListName = lastPart(path);
+      settings.wordListBytes = *bytes;
+      return true;
+    }
+    if (named != arguments.values.end()) {
+      fileError(path, "liste de mots illisible : " + problem);
+      return false;
+    }
+    if (errno != ENOENT) {
+      settings.notes.push_back("liste de mots " + path + " ignorée : " + problem);
+      return true;
+    }
   }
-  if (named != arguments.values.end()) {
-    fileError(path, "liste de mots illisible : " + problem);
-    return false;
-  }
-  if (errno != ENOENT) settings.notes.push_back("liste de mots " + path + " ignorée : " + problem);
   return true;
 }
 
-bool settingsFor(const Arguments& arguments, const std::string& checkedFile, CheckSettings& settings,
+bool settingsFor(const Arguments& arguments, const std::string& checkedFile, bool isBase, CheckSettings& settings,
                  std::unique_ptr<Speller>& speller) {
   settings.allowEmpty = arguments.flags.count("--allow-empty") > 0;
   settings.strict = arguments.flags.count("--strict") > 0;
   settings.latin1 = arguments.flags.count("--latin1") > 0;
-  if (!readWordList(arguments, checkedFile, settings)) return false;
+  if (!readWordList(arguments, checkedFile, isBase, settings)) return false;
   speller = openDictionary(arguments, settings);
   return true;
 }
@@ -189,7 +208,7 @@ int compile(const std::vector<std::string>& words) {
   if (sameFile(sourcePath, basePath)) return fileError(basePath, "la base remplacerait son propre texte source");
   CheckSettings settings;
   std::unique_ptr<Speller> speller;
-  if (!settingsFor(arguments, sourcePath, settings, speller)) return ExitErrors;
+  if (!settingsFor(arguments, sourcePath, false, settings, speller)) return ExitErrors;
   settings.outputName = lastPart(basePath);
   settings.outputDirectoryNames = namesBeside(basePath);
 
@@ -250,7 +269,7 @@ int check(const std::vector<std::string>& words) {
   }
   CheckSettings settings;
   std::unique_ptr<Speller> speller;
-  if (!settingsFor(arguments, basePath, settings, speller)) return ExitErrors;
+  if (!settingsFor(arguments, basePath, true, settings, speller)) return ExitErrors;
   const CheckReport report = checkBase(*bytes, settings);
   std::cerr << baseMessages(basePath, report, *bytes);
   adviseWordList(report, settings);

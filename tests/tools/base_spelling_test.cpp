@@ -63,7 +63,8 @@ TEST_F(BaseSpelling, ReportsUnknownWordsWithSuggestionsAndAcceptsTheWordList) {
 }
 
 // check reads the groups of a base, which have no lines: the record and its text say
-// where the word is. The word list is the one beside the base, or the one --mots names.
+// where the word is. The word list is the one beside the base (or in sources/ beside
+// it), or the one --mots names.
 TEST_F(BaseSpelling, CheckSpellsTheGroupsOfABase) {
   writeBytes(file("lesson.txt"), sourceWith(20, "a colorful kite"));
   ASSERT_EQ(base({"compile", "lesson.txt", "LESSON.VLX"}).status, 0);
@@ -77,6 +78,11 @@ TEST_F(BaseSpelling, CheckSpellsTheGroupsOfABase) {
 
   writeBytes(file("american.mots"), "colorful\n");
   EXPECT_EQ(base({"check", "--strict", "LESSON.VLX", "--mots", "american.mots"}).status, 0);
+  // The sample bases keep their sources, and so their lists, in sources/ beside them.
+  std::filesystem::create_directory(file("sources"));
+  writeBytes(file("sources/LESSON.mots"), "colorful\n");
+  EXPECT_EQ(base({"check", "--strict", "LESSON.VLX"}).status, 0);
+  fs::remove(file("sources/LESSON.mots"));
   writeBytes(file("LESSON.mots"), "colorful\n");
   EXPECT_EQ(base({"check", "--strict", "LESSON.VLX"}).status, 0);
   // A list that was asked for and is not there is an error, not a silent miss.
@@ -113,6 +119,7 @@ TEST_F(BaseSpelling, CapitalsOnlyWhereEnglishWritesThem) {
       {22, "at Christmas", false},
       {22, "in London", false},
       {2, "Tom and his sister", false},
+      {22, "in Room 12", false},
       {22, "on a Monday", false},
       {2, "The boy", true},
       {2, "the Boy", true},

@@ -1,0 +1,138 @@
+// What varilexe-base tells a teacher about files it cannot use as they are: each
+// message in French, saying what to do.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BaseTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BaseMessages : public WordBaseTool {};
+
+struct MessageCase {
+  std::string what;
+  std::map<std::string, std::string> files;  // written in the scratch directory first
+  std::vector<std::string> arguments;
+  int status;
+  std::vector<std::string> expected;  // parts of the output, in French
+};
+
+TEST_F(BaseMessages, EachFaultGivesItsMessage) {
+  const std::string valid = sourceWith(0, "");
+  writeBytes(file("valid.txt"), valid);
+  ASSERT_EQ(base({"compile", "valid.txt", "VALID.VLX"}).status, 0);
+  const std::string compiled = readBytes(file("VALID.VLX"));
+  const std::vector<MessageCase> cases = {
+      {"a source given to check",
+       {{"lesson.txt", valid}},
+       {"check", "lesson.txt"},
+       1,
+       {"lesson.txt : erreur : ce fichier est un texte, pas une base .VLX ; pour vérifier le texte source d'une "
+        "base, utilisez « varilexe-base compile lesson.txt BASE.VLX »"}},
+      {"a base given to compile",
+       {{"BASE.VLX", compiled}},
+       {"compile", "BASE.VLX", "OUT.VLX"},
+       1,
+       {"BASE.VLX : erreur : ce fichier n'est pas un texte mais sans doute une base .VLX : « varilexe-base check "
+        "BASE.VLX » la vérifie"}},
+      {"a line that is not UTF-8",
+       {{"lesson.txt", sourceWith(20, "a caf\xE9 cake")}},
+       {"compile", "lesson.txt", "OUT.VLX"},
+       1,
+       {"lesson.txt, ligne 20 : erreur : texte qui n'est pas en UTF-8 (octet 0xE9 après « a caf ») : enregistrez "
+        "le fichier en UTF-8 dans votre éditeur de texte, ou lisez-le en Latin-1 avec --latin1"}},
+      {"a UTF-8 source read as Latin-1",
+       {{"lesson.txt", sourceWith(20, "a café cake")}},
+       {"compile", "--latin1", "lesson.txt", "OUT.VLX"},
+       1,
+       {"lesson.txt : attention : le fichier est en UTF-8 : lu en Latin-1 avec --latin1, ses accents deviennent "
+        "d'autres caractères",
+        "ligne 20 : erreur : caractère « Ã » (U+00C3) absent de la page de codes 437"}},
+      {"a source that does not exist",
+       {},
+       {"compile", "nowhere.txt", "OUT.VLX"},
+       1,
+       {"nowhere.txt : erreur : impossible d'ouvrir le fichier : fichier ou dossier introuvable"}},
+      {"a directory as the source",
+       {{"folder/inside.txt", valid}},
+       {"compile", "folder", "OUT.VLX"},
+       1,
+       {"folder : erreur : lecture impossible : c'est un dossier, pas un fichier"}},
+      {"an output in a directory that does not exist",
+       {{"lesson.txt", valid}},
+       {"compile", "lesson.txt", "missing/OUT.VLX"},
+       1,
+       {"missing/OUT.VLX : erreur : impossible de créer le fichier : fichier ou dossier introuvable"}},
+      {"the source as its own output",
+       {{"lesson.txt", valid}},
+       {"compile", "lesson.txt", "./lesson.txt"},
+       1,
+       {"./lesson.txt : erreur : la base remplacerait son propre texte source"}},
+      {"a name too long for DOS",
+       {{"lesson.txt", valid}},
+       {"compile", "lesson.txt", "lecon-du-lundi.vlx"},
+       0,
+       {"lesson.txt : attention : « lecon-du-lundi.vlx » n'est pas un nom DOS (8 caractères au plus, un point et 3 "
+        "au plus, sans espace) : le programme l'affichera sous le nom « LECON-~1.VLX »"}},
+      {"a name with a space, beside a file that took the first alias",
+       {{"lesson.txt", valid}, {"Ma base 2.VLX", compiled}},
+       {"compile", "lesson.txt", "Ma base.VLX"},
+       0,
+       {"« Ma base.VLX » n'est pas un nom DOS", "sous le nom « MABASE~2.VLX »"}},
+      {"a name that is not a .VLX file",
+       {{"lesson.txt", valid}},
+       {"compile", "lesson.txt", "LESSON.BIN"},
+       0,
+       {"lesson.txt : attention : « LESSON.BIN » : le programme ne propose que les fichiers .VLX"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory scratch;
+    for (const auto& [name, bytes] : c.files) {
+      fs::create_directories((scratch.path() / name).parent_path());
+      writeBytes(scratch.path() / name, bytes);
+    }
+    const auto result = runCommand(toolPath("varilexe-base").string(), c.arguments, scratch.path());
+    EXPECT_EQ(result.status, c.status) << result.output;
+    for (const auto& part : c.expected) EXPECT_NE(result.output.find(part), std::string::npos) << result.output;
+    // Nothing of the C library's English.
+    EXPECT_EQ(result.output.find("No such"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("directory"), std::string::npos) << result.output;
+  }
+}
+
+// Names that fit DOS, in any case, need no warning; the source stays where it was.
+TEST_F(BaseMessages, DosNamesInAnyCaseAreAccepted) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  for (const std::string name : {"lecon.vlx", "LECON.VLX", "A.VLX", "12345678.VLX"}) {
+    const auto result = base({"compile", "lesson.txt", name});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("attention"), std::string::npos) << result.output;
+  }
+}
+
+// A source saved by a Windows editor in its Latin-1: accents and the curly apostrophe
+// of Windows-1252 read as the letters they are.
+TEST_F(BaseMessages, Latin1SourceReadsOnRequest) {
+  writeBytes(file("latin.txt"), sourceWith(20, "un caf\xE9"));
+  const auto read = base({"compile", "--latin1", "latin.txt", "LATIN.VLX"});
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(readBytes(file("LATIN.VLX")).substr(9 * 42, 7), std::string("un caf\x82", 7));  // é in code page 437
+
+  writeBytes(file("curly.txt"), sourceWith(20, "the teacher\x92s cake"));
+  const auto curly = base({"compile", "--latin1", "curly.txt", "CURLY.VLX"});
+  EXPECT_EQ(curly.status, 1);
+  EXPECT_NE(curly.output.find("ligne 20 : erreur : caractère « ’ » (U+2019) absent de la page de codes 437 : "
+                              "utiliser l'apostrophe droite"),
+            std::string::npos)
+      << curly.output;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// varilexe-base against hostile sources and outputs: control characters in what it
+// quotes, outputs that are not plain files, links, read-only files, an interrupted
+// write, and sources that would give endless messages.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BaseTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BaseOutput : public WordBaseTool {
+ protected:
+  fs::perms permissions(const std::string& name) const { return fs::status(file(name)).permissions(); }
+  std::vector<std::string> namesHere() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Escape sequences, C1 controls and the right-to-left override in headings, groups and
+// file names reach the terminal as visible text, never as the bytes themselves.
+TEST_F(BaseOutput, QuotedTextShowsControlCharactersVisibly) {
+  const std::string escape = "\x1B[?1049h\x1B]0;pwned\x07";
+  std::string source = sourceWith(19, "[" + escape + "]");
+  source +=
+      "[COMPLEMENTS D'OBJET]\nthe \xC2\x9B"
+      "31m boy\nthe \xE2\x80\xAE"
+      "yob\n";
+  const std::string name = "lesson\x1B[2J.txt";
+  writeBytes(file(name), source);
+  const auto result = base({"compile", name, "OUT.VLX"});
+  EXPECT_EQ(result.status, 1);
+  for (const std::string raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) {
+    EXPECT_EQ(result.output.find(raw), std::string::npos) << result.output;
+  }
+  for (const std::string shown :
+       {"lesson\\x1B[2J.txt, ligne 19 : erreur : catégorie inconnue [\\x1B[?1049h\\x1B]0;pwned\\x07]",
+        "« \\u009B » (U+009B)", "« \\u202E » (U+202E)"}) {
+    EXPECT_NE(result.output.find(shown), std::string::npos) << shown << "\n" << result.output;
+  }
+}
+
+// Only a regular file is replaced; anything else stays as it was, links to it too.
+TEST_F(BaseOutput, RefusesOutputsThatAreNotRegularFiles) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  ASSERT_EQ(::mkfifo(file("PIPE.VLX").c_str(), 0644), 0);
+  fs::create_directory(file("FOLDER.VLX"));
+  fs::create_symlink("PIPE.VLX", file("LINK.VLX"));
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"PIPE.VLX", "un tube nommé"}, {"FOLDER.VLX", "un dossier"}, {"LINK.VLX", "un tube nommé"}};
+  // As root the test can make a device of its own to aim at (the null device).
+  if (::mknod(file("DEVICE.VLX").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    cases.push_back({"DEVICE.VLX", "un périphérique"});
+  }
+  for (const auto& [output, kind] : cases) {
+    SCOPED_TRACE(output);
+    const auto result = base({"compile", "lesson.txt", output});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(output + " : erreur : ce n'est pas un fichier ordinaire mais " + kind),
+              std::string::npos)
+        << result.output;
+  }
+  EXPECT_TRUE(fs::is_fifo(file("PIPE.VLX")));
+  EXPECT_TRUE(fs::is_directory(file("FOLDER.VLX")));
+  EXPECT_TRUE(fs::is_symlink(file("LINK.VLX")));
+  if (fs::exists(file("DEVICE.VLX"))) {
+    EXPECT_TRUE(fs::is_character_file(file("DEVICE.VLX")));
+  }
+  EXPECT_EQ(namesHere().size(), cases.size() + 1) << "a temporary file was left";
+}
+
+// A link is written through: it stays a link, and the file it names gets the base,
+// whether it exists or not, relative to the link's own directory.
+TEST_F(BaseOutput, WritesThroughSymbolicLinks) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  fs::create_directories(file("bases"));
+  fs::create_directories(file("links"));
+  writeBytes(file("bases/OLD.VLX"), "old");
+  fs::create_symlink("../bases/OLD.VLX", file("links/OLD.VLX"));
+  fs::create_symlink("../bases/NEW.VLX", file("links/NEW.VLX"));  // names no file yet
+  fs::create_symlink("NEW.VLX", file("links/TWICE.VLX"));         // a link to a link
+  for (const std::string link : {"links/OLD.VLX", "links/NEW.VLX", "links/TWICE.VLX"}) {
+    SCOPED_TRACE(link);
+    ASSERT_EQ(base({"compile", "lesson.txt", link}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(file(link)));
+  }
+  EXPECT_EQ(readBytes(file("bases/OLD.VLX")).size(), 12u * 42);
+  EXPECT_EQ(readBytes(file("bases/NEW.VLX")).size(), 12u * 42);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("bases")), {}), 2);
+}
+
+// A read-only base is protected unless --force says otherwise; the replaced file keeps
+// the permissions it had.
+TEST_F(BaseOutput, ReadOnlyOutputNeedsForceAndModesAreKept) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  writeBytes(file("LOCKED.VLX"), "old");
+  fs::permissions(file("LOCKED.VLX"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto refused = base({"compile", "lesson.txt", "LOCKED.VLX"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("LOCKED.VLX : erreur : fichier en lecture seule : ajoutez --force pour le remplacer"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_EQ(readBytes(file("LOCKED.VLX")), "old");
+
+  ASSERT_EQ(base({"compile", "--force", "lesson.txt", "LOCKED.VLX"}).status, 0);
+  EXPECT_EQ(readBytes(file("LOCKED.VLX")).size(), 12u * 42);
+  EXPECT_EQ(permissions("LOCKED.VLX"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  writeBytes(file("SHARED.VLX"), "old");
+  const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(file("SHARED.VLX"), shared);
+  ASSERT_EQ(base({"compile", "lesson.txt", "SHARED.VLX"}).status, 0);
+  EXPECT_EQ(permissions("SHARED.VLX"), shared);
+  EXPECT_EQ(namesHere(), (std::vector<std::string>{"LOCKED.VLX", "SHARED.VLX", "lesson.txt"}));
+}
+
+// Ctrl+C while the base is being written: the tool stops, the old base is whole and no
+// temporary file is left beside it.
+TEST_F(BaseOutput, InterruptedWriteLeavesTheOldBaseAndNoTemporaryFile) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  writeBytes(file("BASE.VLX"), "old");
+  const auto result = runCommand("env",
+                                 {"LD_PRELOAD=" INTERRUPT_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                  toolPath("varilexe-base").string(), "compile", "lesson.txt", "BASE.VLX"},
+                                 dir_.path());
+  EXPECT_NE(result.status, 0) << result.output;
+  EXPECT_EQ(readBytes(file("BASE.VLX")), "old");
+  EXPECT_EQ(namesHere(), (std::vector<std::string>{"BASE.VLX", "lesson.txt"}));
+}
+
+// A message that comes back without end is shown a hundred times and then counted.
+TEST_F(BaseOutput, RepeatedMessagesStopAfterAHundred) {
+  struct Flood {
+    std::string what;
+    std::string source;
+    std::string counted;
+  };
+  std::string headings, misspelt, notUtf8;
+  for (int i = 0; i < 60000; ++i) headings += "[x" + std::to_string(i) + "]\n";
+  for (int i = 0; i < 150; ++i) misspelt += std::string("the zqx") + char('a' + i % 10) + "vbn\n";
+  for (int i = 0; i < 2000; ++i) notUtf8 += "the b\xF6y\n";
+  const std::vector<Flood> floods = {
+      {"unknown headings", headings, "59900 autres messages « catégorie inconnue » non affichés"},
+      {"unknown words", sourceWith(2, misspelt), "50 autres messages « mot inconnu du dictionnaire » non affichés"},
+      {"lines that are not UTF-8", sourceWith(2, notUtf8),
+       "1900 autres messages « texte qui n'est pas en UTF-8 » non affichés"},
+  };
+  for (const auto& flood : floods) {
+    SCOPED_TRACE(flood.what);
+    writeBytes(file("flood.txt"), flood.source);
+    const auto result = base({"compile", "flood.txt", "FLOOD.VLX"});
+    EXPECT_NE(result.output.find(flood.counted), std::string::npos) << result.output.substr(0, 2000);
+    EXPECT_LT(result.output.size(), 64u * 1024);
+  }
+}
+
+}  // namespace
