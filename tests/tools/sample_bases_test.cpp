@@ -55,10 +55,8 @@ std::string diagnosticsOf(const std::string& output) {
   std::istringstream lines(output);
   std::string found;
   for (std::string line; std::getline(lines, line);) {
-    const bool diagnostic =
-        line.find(" : attention : ") != std::string::npos || line.find(" : erreur : ") != std::string::npos;
-    // The capital-letter warning does not know proper names, days or languages yet.
-    if (diagnostic && line.find("majuscule dans") == std::string::npos) found += line + "\n";
+    if (line.find(" : attention : ") != std::string::npos || line.find(" : erreur : ") != std::string::npos)
+      found += line + "\n";
   }
   return found;
 }
@@ -70,18 +68,20 @@ TEST(SampleBases, AreFoundInTheSources) {
   EXPECT_FALSE(names.count("INCOMPLE"));
 }
 
-TEST(SampleBases, BuildFromTheirSourcesAndPassTheCheckWithoutWarning) {
+// Strict, so that a misspelt word or a stray capital fails here as an error.
+TEST(SampleBases, BuildFromTheirSourcesAndPassTheStrictCheck) {
   ScratchDirectory scratch;
   for (const auto& base : sampleBases()) {
     SCOPED_TRACE(base.name);
     const fs::path built = scratch.path() / (base.name + ".VLX");
-    const auto compiled = runCommand(tool(), {"compile", base.source.string(), built.string()}, scratch.path());
+    const auto compiled =
+        runCommand(tool(), {"compile", "--strict", base.source.string(), built.string()}, scratch.path());
     EXPECT_EQ(compiled.status, 0) << compiled.output;
     EXPECT_EQ(diagnosticsOf(compiled.output), "");
 
     const fs::path committed = sourceDir() / "data" / (base.name + ".VLX");
     EXPECT_EQ(readBytes(committed), readBytes(built)) << "data/" << base.name << ".VLX is not what its source gives";
-    const auto checked = runCommand(tool(), {"check", committed.string()}, scratch.path());
+    const auto checked = runCommand(tool(), {"check", "--strict", committed.string()}, scratch.path());
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_EQ(diagnosticsOf(checked.output), "");
     // Large enough for varied texts, within what the program reads.
