@@ -121,7 +121,11 @@ CheckReport checkBase(std::string_view baseBytes, const CheckSettings& settings)
   return checks.report();
 }
 
-bool looksLikeText(std::string_view bytes) { return !bytes.empty() && bytes.find('\0') == std::string_view::npos; }
+bool isUtf16Text(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+bool looksLikeText(std::string_view bytes) {
+  return isUtf16Text(bytes) || (!bytes.empty() && bytes.find('\0') == std::string_view::npos);
+}
 
 std::string sourceMessages(std::string_view fileName, const CheckReport& report) {
   std::string out;

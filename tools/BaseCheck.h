@@ -47,8 +47,10 @@ CompiledBase compileSource(std::string_view sourceBytes, const CheckSettings& se
 // The rules, capitals and spelling on the records of a .VLX file.
 CheckReport checkBase(std::string_view baseBytes, const CheckSettings& settings);
 
-// A .VLX file always holds zero bytes (each group's end); text never does.
+// A .VLX file always holds zero bytes (each group's end); text never does, except text
+// in UTF-16, which some editors write and which starts with its byte-order mark.
 bool looksLikeText(std::string_view bytes);
+bool isUtf16Text(std::string_view bytes);
 
 // The messages as the teacher reads them, one a line, with control characters made
 // visible: "LECON.txt, ligne 12 : attention : ..." for a source, and for a base the

@@ -200,6 +200,9 @@ int compile(const std::vector<std::string>& words) {
   const std::string& basePath = arguments.files[1];
   const auto source = readWholeFile(sourcePath, MaxInputBytes, problem);
   if (!source) return fileError(sourcePath, problem);
+  if (isUtf16Text(*source)) {
+    return fileError(sourcePath, "texte en UTF-16 : enregistrez-le en UTF-8 dans votre éditeur de texte");
+  }
   if (!looksLikeText(*source)) {
     return fileError(sourcePath,
                      "ce fichier n'est pas un texte mais sans doute une base .VLX : « varilexe-base check " +

@@ -55,6 +55,21 @@ TEST_F(BaseMessages, EachFaultGivesItsMessage) {
        {"lesson.txt : attention : le fichier est en UTF-8 : lu en Latin-1 avec --latin1, ses accents deviennent "
         "d'autres caractères",
         "ligne 20 : erreur : caractère « Ã » (U+00C3) absent de la page de codes 437"}},
+      {"a source saved in UTF-16",
+       {{"lesson.txt", std::string("\xFF\xFE[\0S\0", 6)}},
+       {"compile", "lesson.txt", "OUT.VLX"},
+       1,
+       {"lesson.txt : erreur : texte en UTF-16 : enregistrez-le en UTF-8 dans votre éditeur de texte"}},
+      {"a UTF-16 source given to check",
+       {{"lesson.txt", std::string("\xFF\xFE[\0S\0", 6)}},
+       {"check", "lesson.txt"},
+       1,
+       {"ce fichier est un texte, pas une base .VLX"}},
+      {"an output that is a loop of links",
+       {{"lesson.txt", valid}},
+       {"compile", "lesson.txt", "LOOP.VLX"},
+       1,
+       {"LOOP.VLX : erreur : impossible d'écrire le fichier : trop de liens symboliques"}},
       {"a source that does not exist",
        {},
        {"compile", "nowhere.txt", "OUT.VLX"},
@@ -99,6 +114,7 @@ TEST_F(BaseMessages, EachFaultGivesItsMessage) {
       fs::create_directories((scratch.path() / name).parent_path());
       writeBytes(scratch.path() / name, bytes);
     }
+    fs::create_symlink("LOOP.VLX", scratch.path() / "LOOP.VLX");
     const auto result = runCommand(toolPath("varilexe-base").string(), c.arguments, scratch.path());
     EXPECT_EQ(result.status, c.status) << result.output;
     for (const auto& part : c.expected) EXPECT_NE(result.output.find(part), std::string::npos) << result.output;

@@ -215,12 +215,19 @@ TEST_F(WordBaseTool, TellsUsageErrorsFromFileErrors) {
       {{"check", "--bogus", "X.VLX"}, 2},
       {{"list", "A.VLX", "B.VLX"}, 2},
       {{"--help"}, 0},
+      {{"-h"}, 0},
+      {{"check", "-h"}, 0},
       {{"check", "NOWHERE.VLX"}, 1},
       {{"compile", "nowhere.txt", "X.VLX"}, 1},
   };
   for (const auto& [arguments, status] : cases) {
     SCOPED_TRACE(arguments.empty() ? "(none)" : arguments[0]);
-    EXPECT_EQ(base(arguments).status, status);
+    const auto result = base(arguments);
+    EXPECT_EQ(result.status, status);
+    // Help, and the usage after a wrongly written command, begin the same way.
+    if (status != 1) {
+      EXPECT_NE(result.output.find("Utilisation :\n  varilexe-base compile"), std::string::npos);
+    }
   }
 }
 
