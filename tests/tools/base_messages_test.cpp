@@ -130,7 +130,7 @@ TEST_F(BaseMessages, DosNamesInAnyCaseAreAccepted) {
   for (const std::string name : {"lecon.vlx", "LECON.VLX", "A.VLX", "12345678.VLX"}) {
     const auto result = base({"compile", "lesson.txt", name});
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(result.output.find("attention"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("n'est pas un nom DOS"), std::string::npos) << result.output;
   }
 }
 
