@@ -17,8 +17,9 @@
 
 namespace {
 
-constexpr uint8_t GaveUp = 255;
-constexpr uint8_t Chosen = 0;
+// The results of the selector and of the screens it calls.
+constexpr uint8_t GaveUpResult = 255;
+constexpr uint8_t ChosenResult = 0;
 
 const char kDriveItems[] = "  lecteur A  \0  lecteur B  \0  lecteur C  \0  lecteur D  ";
 constexpr uint8_t DriveCount = 4, DriveMenuStep = 2, DriveMenuFirstRow = 1;
@@ -57,7 +58,7 @@ DriveAnswer chooseDrive(Program& program) {
   for (;;) {
     const uint8_t choice =
         chooseFromMenu(console, kDriveItems, DriveCount, Windows::LegendBox, 0, DriveMenuStep, DriveMenuFirstRow, 0, 0);
-    if (choice == GaveUp) return DriveAnswer::GaveUp;
+    if (choice == GaveUpResult) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {
       if (!acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
@@ -92,7 +93,7 @@ std::optional<std::string> askNewBaseName(Program& program, const FileList& list
     const uint8_t result = editField(console, typed, MaxNameLength, Colour::WhiteOnBlack, listWindow);
     hideCursor(console);
     console.windows[listWindow] = listArea;
-    if (result == GaveUp) return std::nullopt;
+    if (result == GaveUpResult) return std::nullopt;
     const std::optional<std::string> name = newBaseFileName(typed);
     if (!name) continue;
     if (isListedFile(list, *name)) {
@@ -152,8 +153,8 @@ uint8_t chooseBaseFile(Program& program, const std::string& pattern, int listWin
   Console& console = program.console;
   for (;;) {
     drawDriveScreen(console);
-    if (chooseDrive(program) == DriveAnswer::GaveUp) return GaveUp;
+    if (chooseDrive(program) == DriveAnswer::GaveUp) return GaveUpResult;
     drawFileScreen(console, listWindow);
-    if (browse(program, pattern, listWindow)) return Chosen;
+    if (browse(program, pattern, listWindow)) return ChosenResult;
   }
 }

@@ -310,17 +310,17 @@ TEST_F(DosFileSystemTest, DeviceErrorsTellTheHandlerOnceAndFail) {
   c.write("data/b.vlx", "b");
   c.write("lecon.vlx", "lecon");
   const auto findFirst = [](const std::string& pattern) {
-    return [pattern](DosFileSystem& files) {
+    return [pattern](DosFileSystem& faulty) {
       DosDirectoryEntry entry;
-      return files.findFirst(pattern, DosAttribute::All, entry);
+      return faulty.findFirst(pattern, DosAttribute::All, entry);
     };
   };
   const auto changeTo = [](const std::string& path) {
-    return [path](DosFileSystem& files) { return files.changeDirectory(path); };
+    return [path](DosFileSystem& faulty) { return faulty.changeDirectory(path); };
   };
-  const auto open = [](DosFileSystem& files) {
+  const auto open = [](DosFileSystem& faulty) {
     int handle = -1;
-    return files.openFile("LECON.VLX", handle);
+    return faulty.openFile("LECON.VLX", handle);
   };
   const std::vector<FaultCase> cases = {
       {"search of the current directory", "", findFirst("*.*")},
