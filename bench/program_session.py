@@ -33,14 +33,14 @@ class ProgramStopped(Exception):
 
 
 class ProgramSession:
-    def __init__(self, program, directory, environment):
+    def __init__(self, program, directory, environment, arguments=()):
         self.started = time.perf_counter()
         pid, fd = pty.fork()
         if pid == 0:  # the child: a terminal of 80 x 25, then the program
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
                 os.chdir(directory)
-                os.execve(program, [program], environment)
+                os.execve(program, [program, *arguments], environment)
             finally:
                 os._exit(127)
         self.pid = pid
@@ -74,6 +74,25 @@ class ProgramSession:
             self.terminal.feed(self.chunks[self._emulated][1])
             self._emulated += 1
         return self.terminal
+
+    def read_until_closed(self, timeout=30.0):
+        """Reads everything until the program closes the terminal (a program that draws and ends)."""
+        deadline = time.perf_counter() + timeout
+        while self.read_output(deadline - time.perf_counter()):
+            if time.perf_counter() > deadline:
+                raise TimeoutError("the program did not end")
+
+    def last_change_time(self):
+        """Emulates every chunk; the arrival time of the last one that changed a cell, or None."""
+        last = None
+        while self._emulated < len(self.chunks):
+            arrival, data = self.chunks[self._emulated]
+            before = self.terminal.changed_cells
+            self.terminal.feed(data)
+            self._emulated += 1
+            if self.terminal.changed_cells != before:
+                last = arrival
+        return last
 
     def first_time_shown(self, shown):
         """Emulates chunk by chunk; the arrival time of the chunk after which `shown(terminal)`

@@ -2,7 +2,8 @@
 # The terminal benchmark: builds the program twice with optimisation (as it ships in
 # build-bench, and with VARILEXE_FULL_REPAINT in build-fullrepaint), then drives both
 # through the same scenarios on a pseudo-terminal. Extra arguments go to the script
-# (for example --scenarios start,editor --idle-seconds 5 --json figures.json).
+# (for example --scenarios start,editor --idle-seconds 5 --json figures.json). The start
+# is compared with that of `dialog --infobox` (Debian's dialog) when it is installed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARILEXE_BENCH_BUILD:-$root/build-bench}"

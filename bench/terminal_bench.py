@@ -35,7 +35,7 @@ ROOT = Path(__file__).resolve().parent.parent
 TARGET_BYTES_PER_CELL = 12
 TARGET_REPAINT_RATIO = 10  # over the sentence-by-sentence scenario
 TARGET_FIRST_SCREEN_MS = 30
-TARGET_PEAK_KIB = 10 * 1024
+TARGET_PEAK_KIB = 6 * 1024
 TARGET_IDLE_CPU_MS = 10
 
 
@@ -111,9 +111,26 @@ def run_scenario(program, name, idle_seconds, record=None, check_emulator=False)
     }
 
 
-def measure_starts(program, count):
-    """(first byte, first complete screen) in ms for `count` more starts, each stopped at the logo."""
-    starts = []
+# The ncurses program to compare the start with: it draws one box and ends.
+DIALOG_ARGUMENTS = ("--infobox", "Chargement de VARILEXE...", "5", "40")
+
+
+def dialog_start(dialog, work):
+    """Time in ms from the fork to dialog's complete screen: the last chunk that changed a cell."""
+    session = ProgramSession(dialog, str(work), environment(work), DIALOG_ARGUMENTS)
+    try:
+        session.read_until_closed()
+        last_change = session.last_change_time()
+    finally:
+        session.stop()
+    return None if last_change is None else last_change * 1000
+
+
+def measure_starts(program, count, dialog=None):
+    """(first byte, first complete screen) in ms for `count` more starts, each stopped at the
+    logo; with `dialog`, a start of `dialog --infobox` after each, on the same terminal and
+    environment, so that both meet the same load."""
+    starts, dialog_starts = [], []
     with tempfile.TemporaryDirectory(prefix="varilexe-bench-") as base:
         work = prepare_directory(base)
         logo = (work / "varilogo").read_bytes()[:4000]
@@ -125,7 +142,9 @@ def measure_starts(program, count):
                 starts.append((session.chunks[0][0] * 1000, None if first_screen is None else first_screen * 1000))
             finally:
                 session.stop()
-    return starts
+            if dialog:
+                dialog_starts.append(dialog_start(dialog, work))
+    return starts, dialog_starts
 
 
 def number(value, digits=1):
@@ -162,7 +181,23 @@ def check(label, passed, detail):
     return passed
 
 
-def print_targets(results, repaint, starts):
+def check_against_dialog(starts, dialog_starts):
+    """The program's start against dialog's, over the interleaved starts of one run."""
+    if not dialog_starts:
+        print("  [info] no comparison with dialog --infobox: dialog is not installed (Debian's dialog)")
+        return True
+    mine = [screen for _, screen in starts]
+    if None in mine or None in dialog_starts:
+        return check("first complete screen against dialog --infobox", False, "a screen was never seen whole")
+    ours, theirs = statistics.median(mine), statistics.median(dialog_starts)
+    return check(
+        f"first complete screen no slower than dialog --infobox (medians of {len(mine)} starts each, interleaved)",
+        ours <= theirs,
+        f"{ours:.1f} ms against {theirs:.1f} ms ({ours / theirs:.2f} times)",
+    )
+
+
+def print_targets(results, repaint, starts, dialog_starts):
     print("\nTargets (one run on this machine)")
     ok = True
     for r in results:
@@ -193,9 +228,10 @@ def print_targets(results, repaint, starts):
         )
     else:
         ok &= check("first complete screen", False, "the logo was never seen whole")
+    ok &= check_against_dialog(starts, dialog_starts)
     peaks = [r["peak_kib"] for r in results if r["peak_kib"]]
     if peaks:
-        ok &= check("peak memory under 10 MB", max(peaks) < TARGET_PEAK_KIB, f"{max(peaks) / 1024:.1f} MB (VmHWM)")
+        ok &= check("peak memory at most 6 MB", max(peaks) <= TARGET_PEAK_KIB, f"{max(peaks) / 1024:.1f} MB (VmHWM)")
     for r in results:
         idle = r["idle"]
         if idle:
@@ -216,6 +252,12 @@ def main():
     parser.add_argument("--scenarios", default=",".join(SCENARIOS), help="comma-separated: " + ", ".join(SCENARIOS))
     parser.add_argument("--idle-seconds", type=float, default=5.0)
     parser.add_argument("--starts", type=int, default=12, help="more starts, to the logo only, for the start-up times")
+    parser.add_argument(
+        "--dialog",
+        default=shutil.which("dialog"),
+        help="dialog to compare the start with, each start interleaved with one of the program (default: from PATH)",
+    )
+    parser.add_argument("--no-dialog", action="store_const", const=None, dest="dialog")
     parser.add_argument("--json", help="also write the figures to this file")
     parser.add_argument("--record", help="keep each scenario's output bytes in this directory (NAME.out)")
     parser.add_argument(
@@ -243,7 +285,7 @@ def main():
         results = [
             run_scenario(args.program, name, args.idle_seconds, args.record, args.check_emulator) for name in names
         ]
-        starts = measure_starts(args.program, args.starts)
+        starts, dialog_starts = measure_starts(args.program, args.starts, args.dialog)
         repaint = []
         if args.full_repaint_program:
             repaint = [run_scenario(args.full_repaint_program, name, 0) for name in names]
@@ -266,7 +308,8 @@ def main():
         print_table(f"Full repaint of every flush ({args.full_repaint_program})", repaint)
     print_legend()
     if args.json:
-        Path(args.json).write_text(json.dumps({"changed_cells": results, "full_repaint": repaint, "starts": starts}, indent=2))
+        figures = {"changed_cells": results, "full_repaint": repaint, "starts": starts, "dialog_starts": dialog_starts}
+        Path(args.json).write_text(json.dumps(figures, indent=2))
 
     if args.smoke:
         produced = all(
@@ -279,7 +322,7 @@ def main():
         for r in results:
             print(f"{r['scenario']}: bytes per changed cell: {number(r['bytes_per_cell'], 2)}")
         return 0 if produced else 1
-    return 0 if print_targets(results, repaint, starts) else 2
+    return 0 if print_targets(results, repaint, starts, dialog_starts) else 2
 
 
 if __name__ == "__main__":

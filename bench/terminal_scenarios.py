@@ -183,6 +183,10 @@ EDITOR_COMMANDS = [
 ]
 
 
+# The commands whose bytes the scenario notes one by one: an arrow key and a typed letter.
+KEY_BYTES_NOTED = ("right", "down", "type a letter")
+
+
 def scenario_editor(session, measure):
     """A text of four sentences, "Modifier votre texte", then ten editor commands."""
     reach_drive_menu(session)
@@ -199,8 +203,11 @@ def scenario_editor(session, measure):
     session.press(KEYS["enter"])  # the menu opens on "Modifier votre texte"
     session.wait_for_text(EDITOR_LEGEND)
     for name, keys in EDITOR_COMMANDS:
+        before = session.bytes_received()
         for key in keys:
             session.press(key)
+        if name in KEY_BYTES_NOTED:
+            measure.notes.append(f"{name}: {session.bytes_received() - before} bytes")
         if name.startswith("Ctrl+P") and session.screen().contains(SENTENCE_PROMPT):
             raise RuntimeError("the sentence move did not end:\n" + session.dump())
     measure.finish()

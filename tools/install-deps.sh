@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcups2-dev cups-daemon cups-client printer-driver-cups-pdf poppler-utils tmux python3
           clang-14 libclang-rt-14-dev
-          cups-filters ghostscript fonts-dejavu-core groff-base python3-pyte
+          cups-filters ghostscript fonts-dejavu-core groff-base python3-pyte dialog
           libhunspell-dev hunspell-en-gb hunspell-en-us)
 missing=()
 for package in "${packages[@]}"; do
