@@ -4,12 +4,11 @@
 // (MachineStopped) the way a closed terminal would. Before every read it calls an
 // observer, so that a target can check the program's state whenever the program waits.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/Machine.h"
+#include "platform/headless/HeadlessMachine.h"
 
 class FuzzPrinter : public PrinterDevice {
  public:
@@ -19,21 +18,8 @@ class FuzzPrinter : public PrinterDevice {
   bool close() override { return true; }
 };
 
-class FuzzMachine : public Machine {
+class FuzzMachine : public HeadlessMachine {
  public:
-  FuzzMachine() : files_([this] { reportCriticalError(); }) {
-    for (std::size_t i = 0; i < display_.size(); i += 2) {
-      display_[i] = ' ';
-      display_[i + 1] = 0x07;
-    }
-  }
-
-  uint8_t* displayMemory() override { return display_.data(); }
-  void setCursorPosition(CursorPosition position) override { cursor_ = position; }
-  CursorPosition cursorPosition() const override { return cursor_; }
-  void setCursorShape(uint8_t, uint8_t) override {}
-  uint16_t equipmentWord() const override { return 0x0020; }
-
   uint8_t readConsoleChar() override {
     if (beforeRead) beforeRead();
     if (next_ >= console.size()) throw MachineStopped();
@@ -41,21 +27,14 @@ class FuzzMachine : public Machine {
   }
   bool keyWaiting() override { return next_ < console.size(); }
   void pause(std::chrono::milliseconds) override {}
-  DosDate date() const override { return {}; }
-  uint32_t secondsNow() const override { return 0; }
-  DosFileSystem& files() override { return files_; }
   PrinterDevice& printer() override { return printer_; }
 
-  uint8_t character(int column, int row) const { return display_[((row - 1) * ScreenColumns + column - 1) * 2]; }
   bool consoleLeft() const { return next_ < console.size(); }
 
   std::string console;               // the bytes the program will read, in order
   std::function<void()> beforeRead;  // called at every console read, before the byte is taken
 
  private:
-  std::array<uint8_t, DisplayBytes> display_{};
-  CursorPosition cursor_;
-  DosFileSystem files_;
   FuzzPrinter printer_;
   std::size_t next_ = 0;
 };

@@ -16,7 +16,7 @@ status=0
 offend() { echo "$1: $2"; status=1; }
 
 while IFS= read -r hit; do offend "the program includes a machine or a system library" "$hit"
-done < <(grep -HnE '#include +["<](platform/(terminal|scripted|web)/|n?curses|cups/|thread>|mutex>|condition_variable>|pthread)' $program_files)
+done < <(grep -HnE '#include +["<](platform/(terminal|scripted|headless|web)/|n?curses|cups/|thread>|mutex>|condition_variable>|pthread)' $program_files)
 
 while IFS= read -r hit; do offend "only the frame calls the production driver" "$hit"
 done < <(grep -HnE '#include +"production/driver/' $(find ui wordbase production editing platform -name '*.[ch]*') | grep -v '^production/driver/')

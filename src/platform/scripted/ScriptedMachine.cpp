@@ -1,7 +1,5 @@
 #include "platform/scripted/ScriptedMachine.h"
 
-#include "platform/CodePage437.h"
-
 bool RecordingPrinter::open() {
   isOpen = true;
   return true;
@@ -20,19 +18,7 @@ bool RecordingPrinter::close() {
   return acceptJobs;
 }
 
-ScriptedMachine::ScriptedMachine() : files_([this] { reportCriticalError(); }) {
-  for (std::size_t i = 0; i < display_.size(); i += 2) {
-    display_[i] = ' ';
-    display_[i + 1] = 0x07;
-  }
-}
-
 ScriptedMachine::~ScriptedMachine() { stop(); }
-
-void ScriptedMachine::setCursorShape(uint8_t firstLine, uint8_t lastLine) {
-  cursorFirst_ = firstLine;
-  cursorLast_ = lastLine;
-}
 
 uint8_t ScriptedMachine::readConsoleChar() {
   std::unique_lock lock(mutex_);
@@ -91,23 +77,3 @@ std::size_t ScriptedMachine::bytesRead() const {
   std::lock_guard lock(mutex_);
   return bytesRead_;
 }
-
-uint8_t ScriptedMachine::character(int column, int row) const {
-  return display_[((row - 1) * ScreenColumns + (column - 1)) * 2];
-}
-
-uint8_t ScriptedMachine::attribute(int column, int row) const {
-  return display_[((row - 1) * ScreenColumns + (column - 1)) * 2 + 1];
-}
-
-std::string ScriptedMachine::text(int column, int row, int count) const {
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    int offset = (row - 1) * ScreenColumns + (column - 1) + i;
-    if (offset >= ScreenColumns * ScreenRows) break;
-    out += static_cast<char>(display_[offset * 2]);
-  }
-  return out;
-}
-
-std::string ScriptedMachine::utf8(int column, int row, int count) const { return cp437ToUtf8(text(column, row, count)); }
