@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "platform/CodePage437.h"
+#include "support/ScreenTable.h"
 
 namespace editor_test {
 namespace {
@@ -13,41 +13,44 @@ TEST(EditorScreen, EntryDrawsTitleLegendPanelAndTextWithTheFirstSentenceHighligh
   Editor e({"the cat sees a dog ", "a bird sings "});
   ScriptedProgram& p = e.p;
   // The last field covers the last two blanks of "║ MODIFICATION" and its 18 blanks.
-  EXPECT_EQ(p.utf8(1, 1, 80),
-            "║ VARILEXE" + blanks(15) + "║ PRODUCTION " + blanks(1) + "║ MODIFICATION" + blanks(16) + "║ ANGLAIS ║");
-  EXPECT_EQ(p.attribute(40, 1), 0x70);
-
-  EXPECT_EQ(p.utf8(44, 3, 1), "┌");  // the legend's frame, one cell outside columns 45 to 79
-  EXPECT_EQ(p.utf8(72, 3, 1), "┬");
-  EXPECT_EQ(p.utf8(80, 3, 1), "┐");
-  EXPECT_EQ(p.utf8(45, 4, 4), "POUR");
-  EXPECT_EQ(p.utf8(73, 4, 7), "PRESSER");
-  EXPECT_EQ(p.attribute(45, 4), 0x03);
-  const std::vector<std::pair<std::string, std::string>> rows = {
-      {"Quitter les modifications", "ESC"},
-      {"Déplacer le curseur", "↑ ↓ → ←"},
-      {"Mode insersion/recouvrement", "INS"},
-      {"Effacer lettre sous curseur", "DEL"},
-      {"Effacer lettre av. curseur", "BACKSP"},
-      {"Déplacer une Phrase", "CTRL/P"},
-      {"Déplacer un mot", "CTRL/D"},
-      {"Supprimer une phrase", "CTRL/S"},
-      {"Curseur déb. phrase suiv.", "CTRL/→"},
-      {"Curseur déb. phrase préce.", "CTRL/←"},
-      {"Curseur fin phrase suiv", "ENTREE"},
-  };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = 6 + static_cast<int>(i);
-    EXPECT_EQ(p.utf8(45, row, static_cast<int>(cp437(rows[i].first).size())), rows[i].first);
-    EXPECT_EQ(p.utf8(73, row, static_cast<int>(cp437(rows[i].second).size())), rows[i].second);
-    EXPECT_EQ(p.attribute(45, row), 0x03);
-    EXPECT_EQ(p.attribute(73, row), 0x0F);
-  }
-  EXPECT_EQ(p.utf8(44, 17, 1), "└");
-  EXPECT_EQ(p.attribute(44, 20), 0x5F);  // the side panel below the legend
-  EXPECT_EQ(p.attribute(80, 24), 0x5F);
-  EXPECT_EQ(p.utf8(15, 25, 66), blanks(66));
-  EXPECT_EQ(p.attribute(15, 25), 0x70);
+  // The legend's frame lies one cell outside columns 45 to 79; the side panel is below it.
+  EXPECT_TRUE(screenShows(p.machine, {
+                                         {1, 1,
+                                          "║ VARILEXE" + blanks(15) + "║ PRODUCTION " + blanks(1) + "║ MODIFICATION" +
+                                              blanks(16) + "║ ANGLAIS ║",
+                                          0x70},
+                                         {44, 3, "┌", 0x0F},
+                                         {72, 3, "┬", 0x0F},
+                                         {80, 3, "┐", 0x0F},
+                                         {45, 4, "POUR", 0x03},
+                                         {73, 4, "PRESSER", 0x03},
+                                         {45, 6, "Quitter les modifications", 0x03},
+                                         {73, 6, "ESC", 0x0F},
+                                         {45, 7, "Déplacer le curseur", 0x03},
+                                         {73, 7, "↑ ↓ → ←", 0x0F},
+                                         {45, 8, "Mode insersion/recouvrement", 0x03},
+                                         {73, 8, "INS", 0x0F},
+                                         {45, 9, "Effacer lettre sous curseur", 0x03},
+                                         {73, 9, "DEL", 0x0F},
+                                         {45, 10, "Effacer lettre av. curseur", 0x03},
+                                         {73, 10, "BACKSP", 0x0F},
+                                         {45, 11, "Déplacer une Phrase", 0x03},
+                                         {73, 11, "CTRL/P", 0x0F},
+                                         {45, 12, "Déplacer un mot", 0x03},
+                                         {73, 12, "CTRL/D", 0x0F},
+                                         {45, 13, "Supprimer une phrase", 0x03},
+                                         {73, 13, "CTRL/S", 0x0F},
+                                         {45, 14, "Curseur déb. phrase suiv.", 0x03},
+                                         {73, 14, "CTRL/→", 0x0F},
+                                         {45, 15, "Curseur déb. phrase préce.", 0x03},
+                                         {73, 15, "CTRL/←", 0x0F},
+                                         {45, 16, "Curseur fin phrase suiv", 0x03},
+                                         {73, 16, "ENTREE", 0x0F},
+                                         {44, 17, "└", 0x0F},
+                                         {44, 20, " ", 0x5F},
+                                         {80, 24, " ", 0x5F},
+                                         {15, 25, blanks(66), 0x70},
+                                     }));
 
   EXPECT_EQ(e.windowRow(1), shown("The cat sees a dog"));
   EXPECT_EQ(e.windowRow(2), shown("A bird sings"));

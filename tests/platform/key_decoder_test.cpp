@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <iomanip>
-#include <sstream>
-
 #include "platform/terminal/KeyDecoder.h"
+#include "support/KeyNames.h"
 
 namespace {
 
@@ -14,11 +12,9 @@ const TimePoint Start{};
 
 std::string ext(unsigned char scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
-std::string hex(const std::string& bytes) {
-  std::ostringstream out;
-  for (unsigned char c : bytes) out << std::hex << std::setw(2) << std::setfill('0') << int(c) << ' ';
-  return out.str();
-}
+// Compares console bytes exactly and shows them by key name when they differ.
+#define EXPECT_KEYS(decoded, expected) \
+  EXPECT_TRUE((decoded) == (expected)) << "decoded " << keyNames(decoded) << ", expected " << keyNames(expected)
 
 // Feeds the bytes all at once and lets the Escape delay run out.
 std::string decode(const std::string& bytes, TerminalFamily family = TerminalFamily::Xterm) {
@@ -36,7 +32,7 @@ struct Case {
 
 void expectAll(const std::vector<Case>& cases, TerminalFamily family = TerminalFamily::Xterm) {
   for (const auto& c : cases)
-    EXPECT_EQ(hex(decode(c.bytes, family)), hex(c.console)) << "terminal sent " << hex(c.bytes);
+    EXPECT_KEYS(decode(c.bytes, family), c.console) << " when the terminal sent " << terminalBytes(c.bytes);
 }
 
 TEST(KeyDecoder, OrdinaryAndControlCharacters) {
@@ -73,7 +69,7 @@ TEST(KeyDecoder, Utf8SplitAcrossReadsIsJoined) {
   decoder.feed("\xc3", Start, out);
   EXPECT_EQ(out, "");
   decoder.feed("\xa9", Start + 5ms, out);
-  EXPECT_EQ(hex(out), hex("\x82"));
+  EXPECT_KEYS(out, "\x82");
 }
 
 TEST(KeyDecoder, XtermCursorAndEditingKeys) {
@@ -245,7 +241,7 @@ TEST(KeyDecoder, BytesWithinTheDelayCompleteTheSequence) {
   decoder.flushExpired(Start + 60ms, out);
   EXPECT_EQ(out, "");
   decoder.feed("D", Start + 64ms, out);
-  EXPECT_EQ(hex(out), hex(ext(0x73)));
+  EXPECT_KEYS(out, ext(0x73));
 }
 
 TEST(KeyDecoder, BytesAfterTheDelayFollowAnEscape) {
@@ -258,6 +254,6 @@ TEST(KeyDecoder, BytesAfterTheDelayFollowAnEscape) {
   out.clear();
   decoder.feed("\x1b", Start + 1s, out);
   decoder.feed("x", Start + 1s + 24ms, out);  // just in time: Alt+X
-  EXPECT_EQ(hex(out), hex(ext(0x2D)));
+  EXPECT_KEYS(out, ext(0x2D));
 }
 }  // namespace

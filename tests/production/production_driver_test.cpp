@@ -4,6 +4,7 @@
 #include <string>
 
 #include "production/driver/ProductionDriver.h"
+#include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -45,32 +46,34 @@ struct DriverRun {
 TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
   DriverRun run(completeBase());
   ScriptedProgram& p = run.p;
-  EXPECT_EQ(p.utf8(1, 1, 10), "║ VARILEXE");
-  EXPECT_EQ(p.utf8(25, 1, 20), "║ PRODUCTION        ");
-  EXPECT_EQ(p.utf8(70, 1, 11), "║ ANGLAIS ║");
-  EXPECT_EQ(p.utf8(5, 4, 29), "Choix du mode de production :");
-  EXPECT_EQ(p.attribute(5, 4), 0x5F);
-  EXPECT_EQ(p.utf8(2, 6, 1), "╔");
-  EXPECT_EQ(p.utf8(39, 14, 1), "╝");
+  EXPECT_TRUE(screenShows(p.machine, {
+                                         {1, 1, "║ VARILEXE", 0x70},
+                                         {25, 1, "║ PRODUCTION        ", 0x70},
+                                         {70, 1, "║ ANGLAIS ║", 0x70},
+                                         {5, 4, "Choix du mode de production :", 0x5F},
+                                         {2, 6, "╔", AnyColour},
+                                         {39, 14, "╝", AnyColour},
+                                     }));
   EXPECT_EQ(run.menuItem(0), " Au niveau des groupes de mots      ");
   EXPECT_EQ(run.menuItem(1), " Phrase par phrase                  ");
   EXPECT_EQ(run.menuItem(2), " VARILEXE                           ");
   EXPECT_EQ(run.highlightedItem(), 0);
   EXPECT_EQ(p.attribute(3, 10), 0x70);
 
-  EXPECT_EQ(p.utf8(46, 4, 4), "POUR");
-  EXPECT_EQ(p.utf8(73, 4, 7), "PRESSER");
-  EXPECT_EQ(p.utf8(46, 6, 18), "Choisir une option");
-  EXPECT_EQ(p.utf8(73, 6, 6), "ENTREE");
-  EXPECT_EQ(p.utf8(75, 7, 3), "ESC");
-  EXPECT_EQ(p.utf8(46, 8, 25), "Se positionner sur option");
-  EXPECT_EQ(p.utf8(74, 8, 4), "↑  ↓");
-  EXPECT_EQ(p.attribute(74, 8), 0x0F);
-  EXPECT_EQ(p.attribute(46, 8), 0x03);
-
-  EXPECT_EQ(p.utf8(45, 11, 1), "┌");
-  EXPECT_EQ(p.utf8(79, 23, 1), "┘");
-  EXPECT_EQ(p.utf8(48, 12, 21), "Dans le PREMIER MODE,");
+  // The keys stand in the middle of the legend's key column.
+  EXPECT_TRUE(screenShows(p.machine, {
+                                         {46, 4, "POUR", 0x03},
+                                         {73, 4, "PRESSER", 0x03},
+                                         {46, 6, "Choisir une option", 0x03},
+                                         {73, 6, "ENTREE", 0x0F},
+                                         {46, 7, "Revenir choix précédent", 0x03},
+                                         {75, 7, "ESC", 0x0F},
+                                         {46, 8, "Se positionner sur option", 0x03},
+                                         {74, 8, "↑  ↓", 0x0F},
+                                         {45, 11, "┌", AnyColour},
+                                         {79, 23, "┘", AnyColour},
+                                         {48, 12, "Dans le PREMIER MODE,", AnyColour},
+                                     }));
   EXPECT_NE(p.screen().find("En mode VARILEXE, un texte"), std::string::npos);
   EXPECT_EQ(p.program->console.windows[10].left, 60);
   EXPECT_EQ(p.program->console.windows[10].right, 78);

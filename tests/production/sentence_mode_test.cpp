@@ -3,6 +3,7 @@
 #include "TaggedBase.h"
 #include "production/Modes.h"
 #include "production/TextWindow.h"
+#include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -49,20 +50,21 @@ std::string shownFirstRow(std::string sentence) {
 
 TEST(SentenceMode, ShowsTitleLegendAndAHighlightedProposal) {
   SentenceModeRun run(tagged::groups(3));
-  EXPECT_EQ(run.p.utf8(38, 1, 22), "║ PHRASES PAR PHRASES ");
-  EXPECT_EQ(run.p.utf8(46, 4, 4), "POUR");
-  EXPECT_EQ(run.p.utf8(73, 4, 7), "PRESSER");
-  EXPECT_EQ(run.p.utf8(46, 6, 19), "Stopper la création");
-  EXPECT_EQ(run.p.attribute(46, 6), 0x03);
-  EXPECT_EQ(run.p.utf8(76, 6, 1), "S");
-  EXPECT_EQ(run.p.attribute(76, 6), 0x0F);
-  EXPECT_EQ(run.p.utf8(46, 7, 7), "Arrière");
-  EXPECT_EQ(run.p.utf8(75, 7, 3), "ESC");
-  EXPECT_EQ(run.p.utf8(46, 8, 18), "Accepter la phrase");
-  EXPECT_EQ(run.p.utf8(76, 8, 1), "A");
-  EXPECT_EQ(run.p.utf8(46, 9, 17), "Refuser la phrase");
-  EXPECT_EQ(run.p.utf8(76, 9, 1), "R");
-  EXPECT_EQ(run.p.attribute(44, 20), 0x5F);
+  // The keys stand in the middle of the legend's key column.
+  EXPECT_TRUE(screenShows(run.p.machine, {
+                                             {38, 1, "║ PHRASES PAR PHRASES ", 0x70},
+                                             {46, 4, "POUR", 0x03},
+                                             {73, 4, "PRESSER", 0x03},
+                                             {46, 6, "Stopper la création", 0x03},
+                                             {76, 6, "S", 0x0F},
+                                             {46, 7, "Arrière", 0x03},
+                                             {75, 7, "ESC", 0x0F},
+                                             {46, 8, "Accepter la phrase", 0x03},
+                                             {76, 8, "A", 0x0F},
+                                             {46, 9, "Refuser la phrase", 0x03},
+                                             {76, 9, "R", 0x0F},
+                                             {44, 20, " ", 0x5F},
+                                         }));
 
   EXPECT_EQ(run.row(1), shownFirstRow(run.proposal(0)));
   EXPECT_TRUE(run.highlighted(1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/Frame.h"
+#include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
 #include "wordbase/BaseFileSelector.h"
@@ -120,27 +121,27 @@ TEST(NewBaseName, CutAtTheFirstDotAndRefusedWhenItCannotNameAFileHere) {
 TEST(BaseFileSelector, DriveScreenWithItsLegendQuestionAndDriveBox) {
   Selector s;
   s.start();
-  EXPECT_EQ(s.p.utf8(54, 4, 4), "POUR");
-  EXPECT_EQ(s.p.utf8(73, 4, 7), "PRESSER");
-  EXPECT_EQ(s.p.attribute(54, 4), 0x0F);
-  EXPECT_EQ(s.p.utf8(54, 6, 15), "Choisir lecteur");
-  EXPECT_EQ(s.p.attribute(54, 6), 0x03);
-  EXPECT_EQ(s.p.utf8(73, 6, 6), "ENTREE");
-  EXPECT_EQ(s.p.utf8(73, 7, 4), " ESC");
-  EXPECT_EQ(s.p.utf8(54, 8, 15), "Positionnement ");
-  EXPECT_EQ(s.p.utf8(73, 8, 6), "  ↑  ↓");
-  EXPECT_EQ(s.p.utf8(53, 3, 1), "┌");
-  EXPECT_EQ(s.p.utf8(3, 5, 47), "Choisissez le lecteur sur lequel vous souhaitez");
-  EXPECT_EQ(s.p.utf8(3, 6, 25), "lire votre base de mots :");
-  EXPECT_EQ(s.p.attribute(3, 5), 0x03);
-  EXPECT_EQ(s.p.utf8(19, 8, 1), "╔");
-  EXPECT_EQ(s.p.utf8(33, 17, 1), "╝");
-  const int rows[] = {9, 11, 13, 15};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(s.p.utf8(20, rows[i], 13), std::string("  lecteur ") + char('A' + i) + "  ");
-    EXPECT_EQ(s.p.attribute(20, rows[i]), i == 0 ? 0x0F : 0x70);
-  }
-  EXPECT_EQ(s.p.attribute(20, 10), 0x70);  // the box's inside
+  // The legend's header is white here; the drive box's first entry is selected.
+  EXPECT_TRUE(screenShows(s.p.machine, {
+                                           {53, 3, "┌", 0x0F},
+                                           {54, 4, "POUR", 0x0F},
+                                           {73, 4, "PRESSER", 0x0F},
+                                           {54, 6, "Choisir lecteur", 0x03},
+                                           {73, 6, "ENTREE", 0x0F},
+                                           {54, 7, "Quitter        ", 0x03},
+                                           {73, 7, " ESC", 0x0F},
+                                           {54, 8, "Positionnement ", 0x03},
+                                           {73, 8, "  ↑  ↓", 0x0F},
+                                           {3, 5, "Choisissez le lecteur sur lequel vous souhaitez", 0x03},
+                                           {3, 6, "lire votre base de mots :", 0x03},
+                                           {19, 8, "╔", 0x70},
+                                           {33, 17, "╝", 0x70},
+                                           {20, 9, "  lecteur A  ", 0x0F},
+                                           {20, 10, std::string(13, ' '), 0x70},
+                                           {20, 11, "  lecteur B  ", 0x70},
+                                           {20, 13, "  lecteur C  ", 0x70},
+                                           {20, 15, "  lecteur D  ", 0x70},
+                                       }));
   s.p.type(Key::Escape);
   EXPECT_TRUE(s.p.ended());
   EXPECT_EQ(s.result, 255);

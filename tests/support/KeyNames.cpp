@@ -1,0 +1,76 @@
+#include "KeyNames.h"
+
+#include <cstdio>
+
+#include "platform/CodePage437.h"
+#include "platform/headless/HeadlessMachine.h"
+#include "ui/KeyReader.h"
+
+namespace {
+
+std::string hexByte(unsigned char byte) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
+  return buffer;
+}
+
+// Serves the bytes to the key reader, then a 0 so that a key cut short still ends.
+class ByteQueueMachine : public HeadlessMachine {
+ public:
+  explicit ByteQueueMachine(const std::string& bytes) : bytes_(bytes) {}
+  uint8_t readConsoleChar() override { return next_ < bytes_.size() ? static_cast<uint8_t>(bytes_[next_++]) : 0; }
+  bool keyWaiting() override { return next_ < bytes_.size(); }
+  void pause(std::chrono::milliseconds) override {}
+  PrinterDevice& printer() override { return printer_; }
+
+ private:
+  class NoPrinter : public PrinterDevice {
+   public:
+    uint8_t status() override { return 0; }
+    bool open() override { return false; }
+    void write(uint8_t) override {}
+    bool close() override { return false; }
+  };
+  std::string bytes_;
+  std::size_t next_ = 0;
+  NoPrinter printer_;
+};
+
+std::string nameOf(const char* code, unsigned char first, unsigned char scan) {
+  if (code[0] == '\0') return first == 0 ? "extended" + hexByte(scan) : hexByte(first);
+  if (code[1] != '\0') return code;
+  const unsigned char c = static_cast<unsigned char>(code[0]);
+  if (c < 0x20) return "Ctrl+" + std::string(1, static_cast<char>(c + 0x40));
+  return "'" + cp437ToUtf8(std::string(1, code[0])) + "'";
+}
+
+}  // namespace
+
+std::string keyNames(const std::string& consoleBytes) {
+  ByteQueueMachine machine(consoleBytes);
+  Console console(machine);
+  std::string out;
+  std::size_t at = 0;
+  while (at < consoleBytes.size()) {
+    const unsigned char first = static_cast<unsigned char>(consoleBytes[at]);
+    const unsigned char scan = at + 1 < consoleBytes.size() ? static_cast<unsigned char>(consoleBytes[at + 1]) : 0;
+    const char* code = readKey(console);
+    if (!out.empty()) out += ' ';
+    out += nameOf(code, first, scan);
+    at += first == 0 ? 2 : 1;
+  }
+  return out.empty() ? "nothing" : out;
+}
+
+std::string terminalBytes(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B)
+      out += "\\e";
+    else if (c >= 0x20 && c < 0x7F)
+      out += static_cast<char>(c);
+    else
+      out += hexByte(c);
+  }
+  return out;
+}
