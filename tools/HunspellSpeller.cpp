@@ -104,9 +104,11 @@ class HunspellSpeller : public Speller {
     const std::string own = inDictionary(word);
     if (own.empty()) return false;
     for (const auto& stem : hunspell_.stem(own)) {
-      char32_t first = 0;
       const std::string utf8 = inUtf8(stem);
-      if (!utf8.empty() && (nextCharacter(utf8, first), isUpper(first))) return true;
+      char32_t first = 0;
+      if (utf8.empty()) continue;
+      nextCharacter(utf8, first);
+      if (isUpper(first)) return true;
     }
     return false;
   }

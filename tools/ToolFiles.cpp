@@ -56,14 +56,47 @@ const char* kindOfFile(mode_t mode) {
 }
 
 // The temporary file being written, for the handler that removes it when the tool is
-// interrupted. A plain array: the handler may only read memory and call unlink.
+// interrupted: a plain array and a flag, since the handler may only read memory and
+// call unlink. The flag is set only while the file exists under that name, so that a
+// half-written name never names another file.
 char temporaryPath[PATH_MAX + 8];
+volatile std::sig_atomic_t temporaryExists = 0;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 extern "C" void removeTemporaryAndStop(int signal) {
-  if (temporaryPath[0] != '\0') ::unlink(temporaryPath);
+  if (temporaryExists) ::unlink(temporaryPath);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+}
+
+// Runs step with the stop signals held back, so that the file and the flag change together.
+template <typename Step>
+int withStopSignalsHeld(Step step) {
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signal : kStopSignals) sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &previous);
+  const int result = step();
+  const int error = errno;
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return result;
+}
+
+int createTemporary() {
+  return withStopSignalsHeld([] {
+    const int fd = ::mkstemp(temporaryPath);
+    temporaryExists = fd >= 0;
+    return fd;
+  });
+}
+
+int renameTemporary(const std::string& target) {
+  return withStopSignalsHeld([&] {
+    const int result = std::rename(temporaryPath, target.c_str());
+    if (result == 0) temporaryExists = 0;
+    return result;
+  });
 }
 
 class TemporaryFileGuard {
@@ -75,7 +108,8 @@ class TemporaryFileGuard {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &previous_[i]);
   }
   ~TemporaryFileGuard() {
-    temporaryPath[0] = '\0';
+    if (temporaryExists) ::unlink(temporaryPath);
+    temporaryExists = 0;
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
   }
   TemporaryFileGuard(const TemporaryFileGuard&) = delete;
@@ -94,7 +128,7 @@ int replaceWith(int fd, const std::string& target, std::string_view bytes) {
   const bool closed = ::close(fd) == 0;
   if (!written) return writeError;
   if (!closed) return errno;
-  return std::rename(temporaryPath, target.c_str()) == 0 ? 0 : errno;
+  return renameTemporary(target) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -155,9 +189,8 @@ bool writeOutputFile(const std::string& path, std::string_view bytes, bool force
   }
   const TemporaryFileGuard guard;
   std::snprintf(temporaryPath, sizeof temporaryPath, "%s.XXXXXX", target.c_str());
-  const int fd = ::mkstemp(temporaryPath);
+  const int fd = createTemporary();
   if (fd < 0) {
-    temporaryPath[0] = '\0';
     error = failure("impossible de créer le fichier", errno);
     return false;
   }
@@ -170,8 +203,7 @@ bool writeOutputFile(const std::string& path, std::string_view bytes, bool force
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);  // mkstemp made it for the owner alone
   }
-  if (const int problem = replaceWith(fd, target, bytes)) {
-    ::unlink(temporaryPath);
+  if (const int problem = replaceWith(fd, target, bytes)) {  // the guard removes the temporary file
     error = failure("écriture impossible", problem);
     return false;
   }
@@ -179,8 +211,8 @@ bool writeOutputFile(const std::string& path, std::string_view bytes, bool force
 }
 
 bool sameFile(const std::string& first, const std::string& second) {
-  struct stat a {
-  }, b{};
+  struct stat a {};
+  struct stat b {};
   return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
