@@ -18,7 +18,7 @@ std::string kindOfWording(std::string_view text) {
   }
   std::string kind(text.substr(0, end));
   while (!kind.empty() && kind.back() == ' ') kind.pop_back();
-  return kind;
+  return kind.empty() ? "divers" : kind;  // a message that opens with a number
 }
 
 }  // namespace
