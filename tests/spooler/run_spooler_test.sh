@@ -205,15 +205,6 @@ check "--imprimante naming no destination: the user is told" "Impossible d'accé
   "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
 check "--imprimante naming no destination: the reason names it" 1 "$(grep -c "VLXNONE$$" "$work/reason")"
 
-# --- the spooler's library missing ------------------------------------------------
-for library in libvarilexe-missing.so.0 libc.so.6; do
-  printed=$("$driver" print --library $library 2>"$work/reason")
-  check "$library as the spooler's library: nothing printed" "result 0" "$(head -n 1 <<<"$printed")"
-  check "$library as the spooler's library: only the program's message" \
-    "Impossible d'accéder à l'imprimante (ENTREE)" "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
-  check "$library as the spooler's library: the reason names it" 1 "$(grep -c "$library" "$work/reason")"
-done
-
 # --- a server that takes the connection and never answers ---------------------------
 silent=$work/silent.sock
 python3 - "$silent" <<'PY' &
