@@ -77,7 +77,9 @@ TEST(SpoolerLibrary, LoadsTheSpoolersLibraryAndRefusesOneMissingOrLackingACall) 
 
 TEST(SpoolerPrinter, WithoutItsLibraryThePrinterIsNotReadyAndOnlyTheMessageShows) {
   for (const char* library : {"libvarilexe-missing.so.0", "libc.so.6"}) {
-    const Printed printed = printWith({.library = library});
+    SpoolerSettings settings;
+    settings.library = library;
+    const Printed printed = printWith(settings);
     EXPECT_EQ(printed.result, 0) << library;
     EXPECT_EQ(printed.messageLine, NotReadyMessage) << library;
     // The reason is for standard error, one line, naming the library.
@@ -121,7 +123,9 @@ TEST(PrinterChoice, VariablesThatAreEmptyOrHoldAControlCharacterCountAsUnset) {
       forgetUnusablePrinterVariables();
       const char* after = getenv(variable);
       EXPECT_EQ(after != nullptr, c.kept) << variable << "=" << withControlsShown(c.value);
-      if (c.kept && after != nullptr) EXPECT_STREQ(after, c.value);
+      if (c.kept && after != nullptr) {
+        EXPECT_STREQ(after, c.value);
+      }
     }
     unsetenv(variable);
   }

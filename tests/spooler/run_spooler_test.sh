@@ -6,12 +6,16 @@
 # printout as the program translates it, and a PDF printer as the default destination,
 # whose PDF must render to a page with ink on it.
 #
-# Usage: run_spooler_test.sh DRIVER SOURCE_DIR
+# The real program prints there too, in tmux, to show what the user sees when the
+# spooler refuses a job.
+#
+# Usage: run_spooler_test.sh DRIVER SOURCE_DIR PROGRAM
 # Fails (never skips) when the server cannot be started.
 set -uo pipefail
 
 driver=$1
 source_dir=$2
+program=$3
 failures=0
 checks=0
 
@@ -28,7 +32,7 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: expected '$2', got '$3'"; fi
 }
 
-for tool in cupsd lpadmin cupsenable cupsdisable cupsaccept cupsreject lpstat pdftoppm python3; do
+for tool in cupsd lpadmin cupsenable cupsdisable cupsaccept cupsreject lpstat pdftoppm python3 tmux; do
   command -v "$tool" >/dev/null || abort "$tool is missing: run tools/install-deps.sh"
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || abort "the PDF printer backend is missing: run tools/install-deps.sh"
@@ -41,6 +45,7 @@ work=$(mktemp -d /tmp/varilexe-spooler.XXXXXX) || abort "no temporary directory"
 chmod 0755 "$work"
 server_pid=
 silent_pid=
+tmux_socket=varilexe-spooler-$$
 pdf_conf=
 
 record_queue=VLXREC$$
@@ -61,6 +66,7 @@ cleanup() {
     kill -9 "$server_pid" 2>/dev/null
   fi
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
+  tmux -L "$tmux_socket" kill-server 2>/dev/null
   [ -n "$pdf_conf" ] && rm -f "$pdf_conf"
   # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
   [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
@@ -282,6 +288,58 @@ wait "$DRIVER_PID" 2>/dev/null
 check "refused job reported as refused" refused "${outcome:-}"
 cupsaccept "$record_queue"
 check "the refused job left nothing" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
+
+# --- the real program in tmux --------------------------------------------------------
+pane() { tmux -L "$tmux_socket" capture-pane -p -t session; }
+keys() { tmux -L "$tmux_socket" send-keys -t session "$@"; }
+wait_on_pane() {  # wait_on_pane TEXT: true once the pane shows it (10 s at most)
+  for _ in $(seq 100); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
+  return 1
+}
+steps_ok=yes
+step() {  # step TEXT KEYS...: once the pane shows TEXT, type the keys
+  local text=$1
+  shift
+  if [ "$steps_ok" = yes ] && wait_on_pane "$text"; then keys "$@"; else
+    [ "$steps_ok" = yes ] && { echo "the program never showed '$text':" >&2; pane >&2; }
+    steps_ok=no
+  fi
+}
+mkdir -p "$work/session"
+cp "$source_dir/../../data/LECON.VLX" "$source_dir/../../data/varilogo" "$work/session/"
+start_program() {  # start_program SERVER ARGUMENTS: the program in a pane of 80 x 25
+  tmux -L "$tmux_socket" kill-server 2>/dev/null
+  rm -f "$work/session/pid"
+  tmux -L "$tmux_socket" -f /dev/null new-session -d -s session -x 80 -y 25 \
+    "cd '$work/session' && sh -c 'echo \$\$ > pid; exec env LANG=C.UTF-8 CUPS_SERVER=\"$1\" \
+     CUPS_SERVERROOT=\"$CUPS_SERVERROOT\" HOME=\"$HOME\" \"$program\" $2'; echo \"session ended: \$?\"; sleep 600"
+  steps_ok=yes
+}
+# The logo, drive C:, LECON, sentence by sentence, one sentence, the end-of-text menu,
+# "Imprimer votre texte".
+ask_to_print() {
+  step "ANGLAIS" x
+  step "lecteur C" Down Down Enter
+  step "LECON" Right Enter
+  step "Phrase par phrase" Down Enter
+  step "PHRASES PAR PHRASES" A
+  sleep 1  # the next proposal is typed out; S stops the text at the one accepted
+  step "PHRASES PAR PHRASES" S
+  step "Imprimer votre texte" Down Enter
+}
+
+# A print server that never answers, and SIGTERM while the program waits for it.
+start_program "$silent" ""
+ask_to_print
+sleep 1
+start=$(date +%s%N)
+kill -TERM "$(cat "$work/session/pid")"
+wait_on_pane "session ended"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+after=$(pane)
+check "silent server in the program: it came to print" yes "$steps_ok"
+check "silent server in the program: SIGTERM ends it" 1 "$(grep -c "session ended: 143" <<<"$after")"
+check "silent server in the program: within a second" yes "$([ "$elapsed" -lt 1000 ] && echo yes || echo "no, $elapsed ms")"
 
 # --- the printout on the PDF printer ------------------------------------------------
 lpadmin -d "$pdf_queue"
