@@ -93,6 +93,24 @@ class PtyTerminal {
     }
   }
 
+  // Reads until the program has written nothing for `quiet` (it waits for a key).
+  bool waitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
+                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto end = Clock::now() + limit;
+    std::size_t seen = output_.size();
+    auto lastChange = Clock::now();
+    for (;;) {
+      pump(std::chrono::milliseconds(20));
+      if (output_.size() != seen) {
+        seen = output_.size();
+        lastChange = Clock::now();
+      } else if (Clock::now() - lastChange >= quiet) {
+        return true;
+      }
+      if (Clock::now() >= end) return false;
+    }
+  }
+
   void type(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {

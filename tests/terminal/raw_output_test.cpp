@@ -67,9 +67,9 @@ class RawOutput : public ::testing::Test {
     step(terminal, kDown + kDown + "\r", "LECON");
     step(terminal, kRight + "\r", "Choix du mode");
     step(terminal, kDown + "\r", "Accepter la phrase");
-    terminal.pump(3s);  // the sentence is typed out
+    ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
     terminal.type("A");
-    terminal.pump(500ms);
+    ASSERT_TRUE(terminal.waitForQuiet());
     step(terminal, "S", "Souhaitez-vous");
     step(terminal, "\r", "MODIFICATION");
     terminal.pump(300ms);

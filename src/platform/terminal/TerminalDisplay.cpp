@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include "platform/CodePage437.h"
+#include "platform/terminal/TerminalSignals.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void sendCell(int row, int column, uint8_t character, const TerminalColours::Cur
 }  // namespace
 
 void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorLook look) {
+  TerminalSignals::OutputInProgress sending;
   if (!terminalFits()) {
     if (!noticeShown_) showNotice();
     return;

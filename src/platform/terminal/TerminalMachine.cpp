@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/terminal/TerminalDataFiles.h"
+#include "platform/terminal/TerminalOutput.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ TerminalMachine::TerminalMachine(SpoolerSettings printer)
   }
 }
 
-TerminalMachine::~TerminalMachine() = default;
+// A terminal that stopped reading would hold the restore up for as long as it does not
+// read: the program ends at once instead, as after a crash.
+TerminalMachine::~TerminalMachine() {
+  if (!terminalTakesOutput()) TerminalSignals::endNow(stopStatus_);
+}
 
 void TerminalMachine::setCursorShape(uint8_t firstLine, uint8_t lastLine) {
   cursorLook_ = cursorLookOf(firstLine, lastLine);

@@ -1,11 +1,14 @@
 #include "platform/terminal/TerminalOutput.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/terminal/TerminalSignals.h"
 
 std::string terminfoString(const char* name) {
   const char* value = tigetstr(name);
@@ -25,10 +28,16 @@ std::string terminfoString(const char* name) {
 }
 
 void sendToTerminal(std::string_view bytes) {
+  TerminalSignals::OutputInProgress sending;
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // the terminal went away; the key wait will tell
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+bool terminalTakesOutput() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&output, 1, 0) == 1 && (output.revents & POLLOUT);
 }

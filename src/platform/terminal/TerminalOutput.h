@@ -13,3 +13,7 @@ std::string terminfoString(const char* name);
 
 // Writes the bytes to standard output, whole.
 void sendToTerminal(std::string_view bytes);
+
+// Whether the terminal takes output now: false when it stopped reading and its buffer
+// is full, or its output is suspended.
+bool terminalTakesOutput();

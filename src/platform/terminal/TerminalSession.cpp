@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/terminal/StandardErrorCapture.h"
 #include "platform/terminal/TerminalOutput.h"
 
 namespace {
@@ -24,10 +25,16 @@ void useTerminalCharacterSet() {
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Sent last on a terminal without an alternate screen, which keeps the last screen
+// drawn: the program's last clear, after which the cursor stands in the top-left
+// corner, as the program leaves it.
+std::string lastClear() { return terminfoString("rmcup").empty() ? terminfoString("clear") : std::string(); }
+
 // What a crash sends to give the terminal back: plain colours, the usual cursor in its
 // usual shape, and the screen the shell was using.
 std::string emergencyResetSequence() {
-  return terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("Se") + terminfoString("rmcup");
+  return terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("Se") + terminfoString("rmcup") +
+         lastClear();
 }
 
 }  // namespace
@@ -36,23 +43,26 @@ bool TerminalSession::standardStreamsAreTerminals() { return isatty(STDIN_FILENO
 
 TerminalSession::TerminalSession() {
   useTerminalCharacterSet();
-  termios original{};
-  if (tcgetattr(STDIN_FILENO, &original) != 0) throw std::runtime_error("le terminal ne répond pas");
-  onRestore([original] { tcsetattr(STDIN_FILENO, TCSADRAIN, &original); });
-
-  // Before curses starts, so that it leaves these signals to us.
-  signals_.emplace();
-  onRestore([this] { signals_.reset(); });
-
+  // Given back last, once the terminal is the shell's again.
+  holdBackStandardError();
+  onRestore([] { releaseStandardError(); });
   try {
+    termios original{};
+    if (tcgetattr(STDIN_FILENO, &original) != 0) throw std::runtime_error("le terminal ne répond pas");
+    onRestore([original] { tcsetattr(STDIN_FILENO, TCSADRAIN, &original); });
+
+    // Before curses starts, so that it leaves these signals to us.
+    signals_.emplace();
+    onRestore([this] { signals_.reset(); });
+
     startCurses();
     setRawModes();
+    TerminalSignals::prepareEmergencyRestore(STDIN_FILENO, original, emergencyResetSequence());
+    onRestore([] { TerminalSignals::forgetEmergencyRestore(); });
   } catch (...) {
     restore();
     throw;
   }
-  TerminalSignals::prepareEmergencyRestore(STDIN_FILENO, original, STDOUT_FILENO, emergencyResetSequence());
-  onRestore([] { TerminalSignals::forgetEmergencyRestore(); });
 }
 
 TerminalSession::~TerminalSession() { restore(); }
@@ -60,6 +70,7 @@ TerminalSession::~TerminalSession() { restore(); }
 void TerminalSession::onRestore(std::function<void()> step) { restoreSteps_.push_back(std::move(step)); }
 
 void TerminalSession::restore() {
+  TerminalSignals::OutputInProgress sending;
   while (!restoreSteps_.empty()) {
     auto step = std::move(restoreSteps_.back());
     restoreSteps_.pop_back();
@@ -77,14 +88,10 @@ void TerminalSession::startCurses() {
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("terminal inconnu ou inutilisable (TERM=") + (term ? term : "") + ")");
   }
-  // A terminal without a screen of its own for full-screen programs keeps the last one
-  // drawn: the program's last clear is sent as the terminal's own, after which the
-  // cursor stands in the top-left corner, as the program leaves it.
-  const std::string lastClear = terminfoString("rmcup").empty() ? terminfoString("clear") : std::string();
-  onRestore([screen, lastClear] {
+  onRestore([screen, clear = lastClear()] {
     endwin();
     delscreen(screen);
-    sendToTerminal(lastClear);
+    sendToTerminal(clear);
   });
 }
 

@@ -1,71 +1,119 @@
 #include "platform/terminal/TerminalSignals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+
+#include "platform/terminal/StandardErrorCapture.h"
 
 namespace {
 
 constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every other signal whose default action ends the process.
+constexpr int kEndingSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGQUIT, SIGTRAP,   SIGSYS,
+                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// The faults the processor reports on an instruction that runs again after the handler.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
+volatile sig_atomic_t active = 0;  // an instance of TerminalSignals lives
 volatile sig_atomic_t stopRequested = 0;
 volatile sig_atomic_t resizeSeen = 0;
+volatile sig_atomic_t sendingOutput = 0;
+int outputDepth = 0;
 
-// Filled before the terminal is changed and read only by the crash handler.
+struct sigaction previousActions[NSIG];
+bool installed[NSIG] = {};
+
+// Filled before the terminal is changed and read only by the emergency restore.
 struct EmergencyRestore {
   volatile sig_atomic_t ready = 0;
   int modesFd = -1;
   termios modes{};
+  // The terminal opened once more without blocking, so that a terminal that stopped
+  // reading cannot hold the restore up; standard output when that fails.
   int outputFd = -1;
+  bool ownOutputFd = false;
   char reset[512] = {};
   std::size_t resetLength = 0;
 };
 EmergencyRestore emergency;
 
+bool isFault(int signal) {
+  return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal) != std::end(kFaultSignals);
+}
+
+// Only async-signal-safe calls: tcsetattr, tcflush, write, and those of releaseStandardError.
+void restoreInEmergency() {
+  if (emergency.ready) {
+    emergency.ready = 0;
+    tcsetattr(emergency.modesFd, TCSANOW, &emergency.modes);
+    std::size_t written = 0;
+    bool flushed = false;
+    while (written < emergency.resetLength) {
+      const ssize_t n = write(emergency.outputFd, emergency.reset + written, emergency.resetLength - written);
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+      } else if (!flushed) {
+        // The terminal stopped reading: what it has not taken yet is dropped, so that
+        // the reset finds room.
+        tcflush(emergency.outputFd, TCOFLUSH);
+        flushed = true;
+      } else {
+        break;
+      }
+    }
+  }
+  releaseStandardError();
+}
+
 void onFlagSignal(int signal) {
   if (signal == SIGWINCH) {
     resizeSeen = 1;
-  } else if (stopRequested == 0) {
-    stopRequested = signal;
+    return;
   }
+  if (stopRequested == 0) stopRequested = signal;
+  if (sendingOutput) TerminalSignals::endNow(128 + signal);
 }
 
-// Only async-signal-safe calls here: tcsetattr, write, raise.
-void onCrashSignal(int signal) {
-  if (emergency.ready) {
-    tcsetattr(emergency.modesFd, TCSANOW, &emergency.modes);
-    std::size_t written = 0;
-    while (written < emergency.resetLength) {
-      const ssize_t n = write(emergency.outputFd, emergency.reset + written, emergency.resetLength - written);
-      if (n <= 0) break;
-      written += static_cast<std::size_t>(n);
-    }
-  }
-  // SA_RESETHAND gave the signal back its default action, which now ends the process.
+void onEndingSignal(int signal, siginfo_t* info, void*) {
+  restoreInEmergency();
+  // The handler from before ours (a sanitizer's) or the default action takes it from
+  // here. A fault comes again with the same details when the faulting instruction runs
+  // again on return; any other signal is sent again, and arrives once we return.
+  sigaction(signal, &previousActions[signal], nullptr);
+  if (isFault(signal) && info != nullptr && info->si_code > 0) return;
   raise(signal);
 }
 
-void setHandler(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, &previous);
+enum class WhenIgnored { Install, Leave };
+
+void install(int signal, const struct sigaction& action, WhenIgnored whenIgnored) {
+  struct sigaction previous {};
+  if (sigaction(signal, nullptr, &previous) != 0) return;
+  const bool ignored = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN;
+  if (ignored && whenIgnored == WhenIgnored::Leave) return;
+  if (sigaction(signal, &action, &previousActions[signal]) == 0) installed[signal] = true;
 }
 
-sigset_t flagSignalSet() {
+bool isOurs(const struct sigaction& action) {
+  if (action.sa_flags & SA_SIGINFO) return action.sa_sigaction == onEndingSignal;
+  return action.sa_handler == onFlagSignal;
+}
+
+sigset_t setOf(const int* signals, std::size_t count) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kFlagSignals) sigaddset(&set, signal);
+  for (std::size_t i = 0; i < count; ++i) sigaddset(&set, signals[i]);
   return set;
 }
 
-}  // namespace
+sigset_t flagSignalSet() { return setOf(kFlagSignals, std::size(kFlagSignals)); }
+sigset_t stopSignalSet() { return setOf(kStopSignals, std::size(kStopSignals)); }
 
-static_assert(std::size(kFlagSignals) + std::size(kCrashSignals) <= TerminalSignals::HandledSignals);
+}  // namespace
 
 TerminalSignals::TerminalSignals() {
   stopRequested = 0;
@@ -75,16 +123,35 @@ TerminalSignals::TerminalSignals() {
   waitMask_ = previousMask_;
   for (int signal : kFlagSignals) sigdelset(&waitMask_, signal);
 
-  int slot = 0;
-  for (int signal : kFlagSignals) setHandler(signal, onFlagSignal, 0, previousActions_[slot++]);
-  for (int signal : kCrashSignals) setHandler(signal, onCrashSignal, SA_RESETHAND, previousActions_[slot++]);
+  struct sigaction flag {};
+  flag.sa_handler = onFlagSignal;
+  sigemptyset(&flag.sa_mask);
+  for (int signal : kFlagSignals) install(signal, flag, WhenIgnored::Install);
+
+  // One ending signal at a time: the others wait until the first has taken its course.
+  struct sigaction ending {};
+  ending.sa_sigaction = onEndingSignal;
+  ending.sa_flags = SA_SIGINFO;
+  ending.sa_mask = setOf(kEndingSignals, std::size(kEndingSignals));
+  sigaddset(&ending.sa_mask, SIGTERM);
+  sigaddset(&ending.sa_mask, SIGHUP);
+  sigaddset(&ending.sa_mask, SIGINT);
+  for (int signal : kEndingSignals) install(signal, ending, WhenIgnored::Leave);
+  active = 1;
 }
 
 TerminalSignals::~TerminalSignals() {
+  active = 0;
+  sendingOutput = 0;
   forgetEmergencyRestore();
-  int slot = 0;
-  for (int signal : kFlagSignals) sigaction(signal, &previousActions_[slot++], nullptr);
-  for (int signal : kCrashSignals) sigaction(signal, &previousActions_[slot++], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!installed[signal]) continue;
+    installed[signal] = false;
+    // A handler installed after ours (by a library, a debugger's helper) stays.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && isOurs(current))
+      sigaction(signal, &previousActions[signal], nullptr);
+  }
   // A signal that came after the last wait is still pending: take it now, so that the
   // old handlers do not end the process in the middle of the restore.
   sigset_t flagSignals = flagSignalSet();
@@ -94,18 +161,31 @@ TerminalSignals::~TerminalSignals() {
   sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-void TerminalSignals::prepareEmergencyRestore(int modesFd, const termios& modes, int outputFd,
-                                              std::string_view resetSequence) {
-  emergency.ready = 0;
+void TerminalSignals::prepareEmergencyRestore(int modesFd, const termios& modes, std::string_view resetSequence) {
+  forgetEmergencyRestore();
   emergency.modesFd = modesFd;
   emergency.modes = modes;
-  emergency.outputFd = outputFd;
+  char name[256];
+  const int own =
+      ttyname_r(STDOUT_FILENO, name, sizeof name) == 0 ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  emergency.ownOutputFd = own >= 0;
+  emergency.outputFd = own >= 0 ? own : STDOUT_FILENO;
   emergency.resetLength = std::min(resetSequence.size(), sizeof emergency.reset);
   std::memcpy(emergency.reset, resetSequence.data(), emergency.resetLength);
   emergency.ready = 1;
 }
 
-void TerminalSignals::forgetEmergencyRestore() { emergency.ready = 0; }
+void TerminalSignals::forgetEmergencyRestore() {
+  emergency.ready = 0;
+  if (emergency.ownOutputFd) close(emergency.outputFd);
+  emergency.ownOutputFd = false;
+  emergency.outputFd = -1;
+}
+
+void TerminalSignals::endNow(int status) {
+  restoreInEmergency();
+  _exit(status);
+}
 
 int TerminalSignals::stopSignal() { return stopRequested; }
 
@@ -113,4 +193,20 @@ bool TerminalSignals::takeResize() {
   if (!resizeSeen) return false;
   resizeSeen = 0;
   return true;
+}
+
+TerminalSignals::OutputInProgress::OutputInProgress() : outermost_(active && outputDepth == 0) {
+  ++outputDepth;
+  if (!outermost_) return;
+  sendingOutput = 1;
+  const sigset_t stops = stopSignalSet();
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+TerminalSignals::OutputInProgress::~OutputInProgress() {
+  --outputDepth;
+  if (!outermost_ || !active) return;
+  const sigset_t stops = stopSignalSet();
+  sigprocmask(SIG_BLOCK, &stops, nullptr);
+  sendingOutput = 0;
 }

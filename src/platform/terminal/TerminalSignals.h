@@ -6,9 +6,16 @@
 // while the machine waits (ppoll with waitMask()), so a signal can never slip in between
 // the look at the flags and the wait, and the wait loops act on them in their own time.
 //
-// A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, and SIGQUIT, which asks for one) cannot unwind to the normal
-// restore: its handler writes the saved terminal modes and a prepared reset sequence back with async-signal-safe calls
-// only, then lets the signal take its default course.
+// A stop must not wait for a terminal that stopped reading: while output is being sent
+// (OutputInProgress) the stop signals are let through, and one that comes ends the
+// program at once through the emergency restore.
+//
+// Every other signal whose default action ends the process (a crash, SIGQUIT, SIGPIPE,
+// SIGUSR1, SIGALRM, a limit reached, ...) cannot unwind to the normal restore: its
+// handler gives the terminal back with async-signal-safe calls only, puts back the
+// handler that was there before (a sanitizer's, which then reports the crash) and lets
+// the signal take that course. A signal that was ignored when the program started stays
+// ignored.
 
 #include <signal.h>
 #include <termios.h>
@@ -19,16 +26,19 @@ class TerminalSignals {
  public:
   // Installs the handlers and blocks the flag signals. One instance at a time.
   TerminalSignals();
-  // Puts the previous handlers and signal mask back.
+  // Puts the previous handlers back where ours are still in place, and the signal mask.
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-  // What a crash writes back: the terminal modes of modesFd from before the program,
-  // and to outputFd the bytes that leave the alternate screen, show the cursor and
-  // reset the colours.
-  static void prepareEmergencyRestore(int modesFd, const termios& modes, int outputFd, std::string_view resetSequence);
+  // What the emergency restore writes back: the terminal modes of modesFd from before
+  // the program, and to the terminal the bytes that leave the alternate screen, show the
+  // cursor and reset the colours (and standard error is given back, see
+  // StandardErrorCapture).
+  static void prepareEmergencyRestore(int modesFd, const termios& modes, std::string_view resetSequence);
   static void forgetEmergencyRestore();
+  // Gives the terminal back as a crash does and ends the process with this status.
+  [[noreturn]] static void endNow(int status);
 
   // The signal that asked the program to stop, or 0.
   static int stopSignal();
@@ -37,10 +47,19 @@ class TerminalSignals {
   // The signal mask to wait with: the flag signals are let through.
   const sigset_t* waitMask() const { return &waitMask_; }
 
-  static constexpr int HandledSignals = 10;
+  // While one lives, output is being sent: a stop signal ends the program at once.
+  class OutputInProgress {
+   public:
+    OutputInProgress();
+    ~OutputInProgress();
+    OutputInProgress(const OutputInProgress&) = delete;
+    OutputInProgress& operator=(const OutputInProgress&) = delete;
+
+   private:
+    bool outermost_;  // the one that lets the stop signals through
+  };
 
  private:
   sigset_t previousMask_{};
   sigset_t waitMask_{};
-  struct sigaction previousActions_[HandledSignals] = {};
 };

@@ -1,0 +1,17 @@
+#pragma once
+// What is written to standard error while the program holds the screen (a library's
+// complaint, a sanitizer's report, the program's own message) would be drawn under the
+// screen and wiped by the next update. Meanwhile standard error goes to a file in
+// memory; when the terminal is given back, what came is written to the real standard
+// error, after the terminal's own state.
+//
+// Only a standard error that is the terminal is held back: one sent to a file or a pipe
+// receives its bytes as they come.
+
+// Holds standard error back. Does nothing when it is not a terminal, or when no memory
+// file can be made.
+void holdBackStandardError();
+
+// Puts the real standard error back and writes to it what came meanwhile. Safe in a
+// signal handler (only dup2, lseek, read, write and close); later calls do nothing.
+void releaseStandardError();

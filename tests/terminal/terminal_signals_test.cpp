@@ -1,0 +1,242 @@
+// Signals and standard error while the program holds the terminal: every signal that
+// ends the process gives the terminal back first, a crash still reaches the handler
+// that was there before (a sanitizer's report comes out after the terminal is given
+// back), and what is written to standard error during a session appears after it.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "platform/terminal/TerminalSession.h"
+#include "platform/terminal/TerminalSignals.h"
+#include "support/ScriptedProgram.h"
+#include "terminal/PtyTerminal.h"
+#include "terminal/TmuxPane.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using pty_test::PtyTerminal;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+const std::string kLeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
+const std::string kNormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+
+std::string sourceFile(const std::string& relative) {
+  return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
+}
+
+// The terminal was given back: its modes as before, and after `from` in its output, the
+// bytes that leave the program's screen and show the cursor again.
+void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
+  EXPECT_TRUE(terminal.modesGivenBack()) << "terminal modes not given back";
+  EXPECT_NE(terminal.output().find(kLeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
+  EXPECT_NE(terminal.output().find(kNormalCursor, from), std::string::npos) << "cursor not shown again";
+}
+
+// The real program, in a pseudo-terminal of the test's own.
+class ProgramSignals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
+    dir.write("varilogo", sourceFile("data/varilogo"));
+  }
+
+  std::unique_ptr<PtyTerminal> start(const std::function<void()>& beforeStart = [] {}) const {
+    auto program =
+        PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
+                             {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"LINES", ""}, {"COLUMNS", ""}});
+    return std::make_unique<PtyTerminal>([=] {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      beforeStart();
+      return program();
+    });
+  }
+
+  static void step(PtyTerminal& terminal, const std::string& bytes, const std::string& awaited) {
+    const std::size_t mark = terminal.output().size();
+    terminal.type(bytes);
+    ASSERT_TRUE(terminal.waitFor(awaited, mark)) << "waiting for " << awaited;
+  }
+
+  static void reachLogo(PtyTerminal& terminal) {
+    ASSERT_TRUE(terminal.waitFor("VARILEXE"));
+    terminal.pump(200ms);
+  }
+
+  static void reachModeChoice(PtyTerminal& terminal) {
+    reachLogo(terminal);
+    step(terminal, "x", "lecteur C");
+    step(terminal, kDown + kDown + "\r", "LECON");
+    step(terminal, kRight + "\r", "Choix du mode");
+  }
+
+  // The automatic text, typed out with a pause after every letter.
+  static void reachPause(PtyTerminal& terminal) {
+    reachModeChoice(terminal);
+    step(terminal, kDown + kDown + "\r", "TEXTE AUTOMATIQUE");
+    terminal.pump(300ms);
+  }
+
+  static void reachEditor(PtyTerminal& terminal) {
+    reachModeChoice(terminal);
+    step(terminal, kDown + "\r", "Accepter la phrase");
+    ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
+    terminal.type("A");
+    ASSERT_TRUE(terminal.waitForQuiet());
+    step(terminal, "S", "Souhaitez-vous");
+    step(terminal, "\r", "MODIFICATION");
+    terminal.pump(200ms);
+  }
+
+  void sendEachEndingSignal(void (*reach)(PtyTerminal&)) const {
+    for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP}) {
+      SCOPED_TRACE(strsignal(signal));
+      auto terminal = start();
+      reach(*terminal);
+      ASSERT_FALSE(HasFatalFailure());
+      const std::size_t mark = terminal->output().size();
+      ::kill(terminal->pid(), signal);
+      EXPECT_EQ(terminal->exitStatus(), 128 + signal);
+      expectTerminalGivenBack(*terminal, mark);
+    }
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(ProgramSignals, EveryEndingSignalAtTheLogoGivesTheTerminalBack) { sendEachEndingSignal(reachLogo); }
+TEST_F(ProgramSignals, EveryEndingSignalInAPauseGivesTheTerminalBack) { sendEachEndingSignal(reachPause); }
+TEST_F(ProgramSignals, EveryEndingSignalInTheEditorGivesTheTerminalBack) { sendEachEndingSignal(reachEditor); }
+
+TEST_F(ProgramSignals, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
+  auto terminal = start([] { std::signal(SIGUSR1, SIG_IGN); });
+  reachLogo(*terminal);
+  ::kill(terminal->pid(), SIGUSR1);
+  terminal->pump(300ms);
+  step(*terminal, "x", "lecteur C");
+  ::kill(terminal->pid(), SIGTERM);
+  EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
+}
+
+// A session of the terminal machine in a child process on the test's own terminal.
+int inSession(const std::function<void(TerminalSession&)>& body) {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  TerminalSession session;
+  body(session);
+  return 0;
+}
+
+TEST(SessionStandardError, WhatIsWrittenDuringASessionAppearsAfterIt) {
+  PtyTerminal terminal([] {
+    return inSession([](TerminalSession& session) {
+      std::fputs("message written under the screen\n", stderr);
+      session.restore();
+      std::fputs("message written after\n", stderr);
+    });
+  });
+  ASSERT_EQ(terminal.exitStatus(), 0);
+  const std::string& output = terminal.output();
+  const std::size_t given = output.find(kLeaveAlternateScreen);
+  const std::size_t under = output.find("message written under the screen");
+  ASSERT_NE(given, std::string::npos);
+  ASSERT_NE(under, std::string::npos);
+  EXPECT_GT(under, given);
+  EXPECT_EQ(output.find("message written under the screen", under + 1), std::string::npos) << "written twice";
+  EXPECT_GT(output.find("message written after"), under);
+}
+
+TEST(SessionStandardError, AStandardErrorThatIsNotTheTerminalReceivesItsBytesAtOnce) {
+  TemporaryDirectory dir;
+  const std::string log = (dir.path() / "errors").string();
+  PtyTerminal terminal([log] {
+    const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    return inSession([log](TerminalSession&) {
+      std::fputs("at once\n", stderr);
+      if (tmux_test::readWholeFile(log) != "at once\n") _exit(3);
+    });
+  });
+  EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// A real fault in the middle of a session: the terminal is given back, what standard
+// error held comes out, and then the fault takes its course; under the sanitizers their
+// report of the fault comes last.
+TEST(SessionCrash, ACrashGivesTheTerminalBackThenTheHandlerFromBeforeReportsIt) {
+  PtyTerminal terminal([] {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    return inSession([](TerminalSession&) {
+      std::fputs("held before the crash\n", stderr);
+      volatile int* nowhere = nullptr;
+      *nowhere = 1;
+    });
+  });
+  const int status = terminal.exitStatus();
+  const std::string& output = terminal.output();
+  EXPECT_TRUE(terminal.modesGivenBack());
+  const std::size_t given = output.find(kLeaveAlternateScreen);
+  const std::size_t held = output.find("held before the crash");
+  ASSERT_NE(given, std::string::npos);
+  ASSERT_NE(held, std::string::npos);
+  EXPECT_GT(held, given);
+  if (kSanitized) {
+    EXPECT_NE(status, 0);
+    const std::size_t report = output.find("AddressSanitizer: SEGV on unknown address");
+    ASSERT_NE(report, std::string::npos) << output.substr(given);
+    EXPECT_GT(report, held);
+    EXPECT_NE(output.find("inSession", report), std::string::npos) << "the report lacks the crash's stack";
+  } else {
+    EXPECT_EQ(status, 128 + SIGSEGV);
+  }
+}
+
+// Handlers of others, in this process.
+volatile sig_atomic_t earlierHandlerCalls = 0;
+void earlierHandler(int) { earlierHandlerCalls = earlierHandlerCalls + 1; }
+void laterHandler(int) {}
+
+TEST(SignalHandlers, AnEndingSignalReachesTheHandlerFromBeforeOurs) {
+  struct sigaction earlier {
+  }, saved{};
+  earlier.sa_handler = earlierHandler;
+  sigaction(SIGUSR2, &earlier, &saved);
+  earlierHandlerCalls = 0;
+  {
+    TerminalSignals signals;
+    raise(SIGUSR2);
+    EXPECT_EQ(earlierHandlerCalls, 1);
+  }
+  sigaction(SIGUSR2, &saved, nullptr);
+}
+
+TEST(SignalHandlers, OnlyOurOwnHandlersArePutBack) {
+  struct sigaction savedUsr1 {
+  }, savedTerm{}, later{}, now{};
+  sigaction(SIGUSR1, nullptr, &savedUsr1);
+  sigaction(SIGTERM, nullptr, &savedTerm);
+  later.sa_handler = laterHandler;
+  {
+    TerminalSignals signals;
+    sigaction(SIGUSR1, &later, nullptr);  // a library takes the signal over meanwhile
+  }
+  sigaction(SIGUSR1, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, laterHandler) << "a handler installed after ours was replaced";
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, savedTerm.sa_handler) << "our handler was not put back";
+  sigaction(SIGUSR1, &savedUsr1, nullptr);
+}
+
+}  // namespace
