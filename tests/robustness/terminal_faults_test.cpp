@@ -4,10 +4,12 @@
 // standard streams that are not a terminal.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <set>
 
 #include "support/ScriptedProgram.h"
+#include "terminal/PtyTerminal.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -230,6 +232,56 @@ TEST_F(TerminalFaults, StandardStreamsThatAreNotATerminalAreRefused) {
     EXPECT_EQ(exitStatus(), 1);
     EXPECT_NE(file("errors").find("terminal"), std::string::npos) << file("errors");
     EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+  }
+}
+
+// Whether the process is blocked in a write (the terminal takes nothing more).
+bool blockedInWrite(pid_t pid) {
+  const std::string call = readWholeFile("/proc/" + std::to_string(pid) + "/syscall");
+  return call.rfind(std::to_string(SYS_write) + " ", 0) == 0;
+}
+
+// A terminal that stopped reading (a stalled connection) and one whose output is
+// suspended (Scroll Lock): a stop does not wait for the output to drain.
+TEST(BlockedOutput, StopSignalsEndTheProgramWithinASecondWhileItsOutputIsBlocked) {
+  const struct {
+    int signal;
+    bool suspended;
+  } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.suspended ? ", output suspended" : ", terminal not reading"));
+    TemporaryDirectory dir;
+    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
+    pty_test::PtyTerminal terminal(pty_test::PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
+                                                                  {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}}));
+    ASSERT_TRUE(terminal.waitForQuiet());
+    for (const std::string& keys : {std::string("x"), std::string("\x1b[B\x1b[B\r"), std::string("\x1b[C\r")}) {
+      terminal.type(keys);
+      ASSERT_TRUE(terminal.waitForQuiet());
+    }
+    ASSERT_NE(terminal.output().find("Choix du mode"), std::string::npos);
+    terminal.type("\x1b[B\x1b[B\r");  // the automatic text: output after every letter
+    int slave = -1;
+    if (c.suspended) {
+      slave = open(terminal.slaveName().c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(slave, 0);
+      tcflow(slave, TCOOFF);
+    }
+    // Not read, the terminal fills up; every resize sends the whole screen again.
+    bool blocked = false;
+    for (int i = 0; i < 400 && !blocked; ++i) {
+      if (!c.suspended) terminal.resize(i % 2 ? 25 : 30, i % 2 ? 80 : 100);
+      std::this_thread::sleep_for(25ms);
+      blocked = blockedInWrite(terminal.pid());
+    }
+    ASSERT_TRUE(blocked) << "the output never blocked";
+    ::kill(terminal.pid(), c.signal);
+    EXPECT_EQ(terminal.exitStatus(1s, false), 128 + c.signal) << "the stop waited for the terminal";
+    if (slave >= 0) {
+      tcflow(slave, TCOON);
+      close(slave);
+    }
+    EXPECT_TRUE(terminal.modesGivenBack());
   }
 }
 

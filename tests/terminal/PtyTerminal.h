@@ -66,6 +66,8 @@ class PtyTerminal {
   }
 
   pid_t pid() const { return pid_; }
+  // The slave side's device, to act on the terminal as the program sees it.
+  std::string slaveName() const { return ptsname(master_); }
   // Everything the terminal received so far (read it with pump or waitFor first).
   const std::string& output() const { return output_; }
 
