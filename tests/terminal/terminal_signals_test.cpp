@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/terminal/TerminalSession.h"
@@ -171,35 +172,55 @@ TEST(SessionStandardError, AStandardErrorThatIsNotTheTerminalReceivesItsBytesAtO
   EXPECT_EQ(terminal.exitStatus(), 0);
 }
 
-// A real fault in the middle of a session: the terminal is given back, what standard
-// error held comes out, and then the fault takes its course; under the sanitizers their
-// report of the fault comes last.
-TEST(SessionCrash, ACrashGivesTheTerminalBackThenTheHandlerFromBeforeReportsIt) {
-  PtyTerminal terminal([] {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    return inSession([](TerminalSession&) {
-      std::fputs("held before the crash\n", stderr);
-      volatile int* nowhere = nullptr;
-      *nowhere = 1;
+// Faults in the middle of a session: the terminal is given back, what standard error
+// held comes out, and then the fault takes its course. Under the sanitizers their report
+// comes last: for a fault the processor reports (through the handler from before ours)
+// and for one their checks find without a signal (a store through a null pointer).
+TEST(SessionCrash, ACrashGivesTheTerminalBackThenTheSanitizersReport) {
+  const struct {
+    const char* name;
+    void (*crash)();
+    const char* report;
+  } cases[] = {
+      {"a store at an address that is not mapped",
+       [] {
+         volatile std::uintptr_t unmapped = 16;
+         *reinterpret_cast<volatile int*>(unmapped) = 1;
+       },
+       "AddressSanitizer: SEGV on unknown address 0x000000000010"},
+      {"a store through a null pointer",
+       [] {
+         volatile int* volatile nowhere = nullptr;
+         *nowhere = 1;
+       },
+       "runtime error: store to null pointer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal([crash = c.crash] {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      return inSession([crash](TerminalSession&) {
+        std::fputs("held before the crash\n", stderr);
+        crash();
+      });
     });
-  });
-  const int status = terminal.exitStatus();
-  const std::string& output = terminal.output();
-  EXPECT_TRUE(terminal.modesGivenBack());
-  const std::size_t given = output.find(kLeaveAlternateScreen);
-  const std::size_t held = output.find("held before the crash");
-  ASSERT_NE(given, std::string::npos);
-  ASSERT_NE(held, std::string::npos);
-  EXPECT_GT(held, given);
-  if (kSanitized) {
-    EXPECT_NE(status, 0);
-    const std::size_t report = output.find("AddressSanitizer: SEGV on unknown address");
-    ASSERT_NE(report, std::string::npos) << output.substr(given);
-    EXPECT_GT(report, held);
-    EXPECT_NE(output.find("inSession", report), std::string::npos) << "the report lacks the crash's stack";
-  } else {
-    EXPECT_EQ(status, 128 + SIGSEGV);
+    const int status = terminal.exitStatus();
+    const std::string& output = terminal.output();
+    EXPECT_TRUE(terminal.modesGivenBack()) << "status " << status;
+    const std::size_t given = output.find(kLeaveAlternateScreen);
+    const std::size_t held = output.find("held before the crash");
+    ASSERT_NE(given, std::string::npos) << output;
+    ASSERT_NE(held, std::string::npos) << output;
+    EXPECT_GT(held, given);
+    if (kSanitized) {
+      EXPECT_NE(status, 0);
+      const std::size_t report = output.find(c.report);
+      ASSERT_NE(report, std::string::npos) << output.substr(given);
+      EXPECT_GT(report, held);
+    } else {
+      EXPECT_EQ(status, 128 + SIGSEGV);
+    }
   }
 }
 

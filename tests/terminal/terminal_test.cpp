@@ -180,11 +180,20 @@ TEST_F(OnTerminal, QuitWithOGivesTheTerminalBack) {
   expectTerminalGivenBack(pane);
 }
 
+// Under the sanitizers a segmentation fault reaches their handler, which reports it and
+// exits with status 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSegmentationFaultStatus = 1;
+#else
+constexpr int kSegmentationFaultStatus = 128 + SIGSEGV;
+#endif
+
 TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 139}, {SIGABRT, 134}, {SIGQUIT, 131}};
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, kSegmentationFaultStatus},
+               {SIGABRT, 134}, {SIGQUIT, 131}};
   for (const auto& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.signal));
     work = dir.path() / std::to_string(c.signal);

@@ -8,6 +8,18 @@
 
 #include "platform/terminal/StandardErrorCapture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VARILEXE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARILEXE_SANITIZED 1
+#endif
+#endif
+#ifdef VARILEXE_SANITIZED
+#include <dlfcn.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
@@ -38,8 +50,28 @@ struct EmergencyRestore {
   bool ownOutputFd = false;
   char reset[512] = {};
   std::size_t resetLength = 0;
+  char epilogue[64] = {};
+  volatile sig_atomic_t epilogueLength = 0;
 };
 EmergencyRestore emergency;
+
+void writeInEmergency(const char* bytes, std::size_t length) {
+  std::size_t written = 0;
+  bool flushed = false;
+  while (written < length) {
+    const ssize_t n = write(emergency.outputFd, bytes + written, length - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (!flushed) {
+      // The terminal stopped reading: what it has not taken yet is dropped, so that the
+      // reset finds room.
+      tcflush(emergency.outputFd, TCOFLUSH);
+      flushed = true;
+    } else {
+      return;
+    }
+  }
+}
 
 bool isFault(int signal) {
   return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal) != std::end(kFaultSignals);
@@ -50,21 +82,8 @@ void restoreInEmergency() {
   if (emergency.ready) {
     emergency.ready = 0;
     tcsetattr(emergency.modesFd, TCSANOW, &emergency.modes);
-    std::size_t written = 0;
-    bool flushed = false;
-    while (written < emergency.resetLength) {
-      const ssize_t n = write(emergency.outputFd, emergency.reset + written, emergency.resetLength - written);
-      if (n > 0) {
-        written += static_cast<std::size_t>(n);
-      } else if (!flushed) {
-        // The terminal stopped reading: what it has not taken yet is dropped, so that
-        // the reset finds room.
-        tcflush(emergency.outputFd, TCOFLUSH);
-        flushed = true;
-      } else {
-        break;
-      }
-    }
+    writeInEmergency(emergency.reset, emergency.resetLength);
+    writeInEmergency(emergency.epilogue, static_cast<std::size_t>(emergency.epilogueLength));
   }
   releaseStandardError();
 }
@@ -89,6 +108,23 @@ void onEndingSignal(int signal, siginfo_t* info, void*) {
 }
 
 enum class WhenIgnored { Install, Leave };
+
+#ifdef VARILEXE_SANITIZED
+// A sanitizer that finds a fault without a signal reports it and ends the process
+// itself; its report went to the held-back standard error, and comes out now.
+void onSanitizerDeath() { restoreInEmergency(); }
+
+// Each sanitizer runtime keeps its own: the one linked here and, with GCC, the separate
+// runtime of the undefined-behaviour checks.
+void setSanitizerDeathCallback(void (*callback)()) {
+  __sanitizer_set_death_callback(callback);
+  if (void* checks = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+    using Setter = void (*)(void (*)());
+    if (auto set = reinterpret_cast<Setter>(dlsym(checks, "__sanitizer_set_death_callback"))) set(callback);
+    dlclose(checks);
+  }
+}
+#endif
 
 void install(int signal, const struct sigaction& action, WhenIgnored whenIgnored) {
   struct sigaction previous {};
@@ -137,10 +173,16 @@ TerminalSignals::TerminalSignals() {
   sigaddset(&ending.sa_mask, SIGHUP);
   sigaddset(&ending.sa_mask, SIGINT);
   for (int signal : kEndingSignals) install(signal, ending, WhenIgnored::Leave);
+#ifdef VARILEXE_SANITIZED
+  setSanitizerDeathCallback(onSanitizerDeath);
+#endif
   active = 1;
 }
 
 TerminalSignals::~TerminalSignals() {
+#ifdef VARILEXE_SANITIZED
+  setSanitizerDeathCallback(nullptr);
+#endif
   active = 0;
   sendingOutput = 0;
   forgetEmergencyRestore();
@@ -177,9 +219,17 @@ void TerminalSignals::prepareEmergencyRestore(int modesFd, const termios& modes,
 
 void TerminalSignals::forgetEmergencyRestore() {
   emergency.ready = 0;
+  emergency.epilogueLength = 0;
   if (emergency.ownOutputFd) close(emergency.outputFd);
   emergency.ownOutputFd = false;
   emergency.outputFd = -1;
+}
+
+void TerminalSignals::setEmergencyEpilogue(std::string_view bytes) {
+  emergency.epilogueLength = 0;
+  const std::size_t length = std::min(bytes.size(), sizeof emergency.epilogue);
+  std::memcpy(emergency.epilogue, bytes.data(), length);
+  emergency.epilogueLength = static_cast<sig_atomic_t>(length);
 }
 
 void TerminalSignals::endNow(int status) {
