@@ -7,7 +7,7 @@
 
 namespace {
 
-const wchar_t kTooSmallNotice[] = L"Agrandissez le terminal à 80 x 25 au moins";
+const wchar_t kTooSmallNotice[] = L"Agrandissez le terminal à 80 x 25 au moins\nCtrl+C ou Ctrl+Q pour quitter";
 
 // The benchmark's comparison build sends every cell on every update.
 #ifdef VARILEXE_FULL_REPAINT

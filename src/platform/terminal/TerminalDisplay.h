@@ -20,6 +20,8 @@ class TerminalDisplay {
   void show(const uint8_t* memory, CursorPosition cursor, CursorLook look);
   // The terminal has a new size (curses already knows it): everything is sent again.
   void resized();
+  // The terminal is too small and shows the notice instead of the screen.
+  bool showsNotice() const { return noticeShown_; }
 
  private:
   static bool terminalFits();

@@ -16,21 +16,27 @@ constexpr uint8_t BlankAttribute = 0x07;  // light grey on black, the PC's plain
 // Colour 80 x 25 display (bits 4-5 = 10), one diskette drive (bits 6-7 = 0).
 constexpr uint16_t EquipmentWord = 0x0020;
 
-TerminalFamily familyOfThisTerminal() {
+constexpr uint8_t CtrlC = 0x03;
+constexpr uint8_t CtrlQ = 0x11;
+
+std::string_view thisTerminal() {
   const char* term = std::getenv("TERM");
-  return terminalFamilyOf(term ? term : "");
+  return term ? term : "";
 }
 
 }  // namespace
 
 TerminalMachine::TerminalMachine(SpoolerSettings printer)
-    : keyboard_(familyOfThisTerminal()),
+    : sizeRequest_(WindowSizeRequest::canAsk(thisTerminal())),
+      keyboard_(terminalFamilyOf(thisTerminal())),
       files_([this] { reportCriticalError(); }),
       printer_(makeSpoolerPrinter(std::move(printer))) {
   for (std::size_t i = 0; i < memory_.size(); i += 2) {
     memory_[i] = ' ';
     memory_[i + 1] = BlankAttribute;
   }
+  session_.onRestore([this] { sendToTerminal(sizeRequest_.sizeBack()); });
+  askForAFittingSize();
 }
 
 // A terminal that stopped reading would hold the restore up for as long as it does not
@@ -86,6 +92,7 @@ void TerminalMachine::waitOnce(std::optional<Clock::time_point> until) {
   display_.show(memory_.data(), cursor_, cursorLook_);
   keyboard_.wait(until, session_.signals().waitMask());
   actOnSignals();
+  if (display_.showsNotice()) actOnKeysAtNotice();
 }
 
 void TerminalMachine::actOnSignals() {
@@ -103,4 +110,24 @@ void TerminalMachine::actOnSignals() {
 void TerminalMachine::adoptTerminalSize() {
   TerminalSession::adoptTerminalSize();
   display_.resized();
+  askForAFittingSize();
+}
+
+void TerminalMachine::askForAFittingSize() {
+  sendToTerminal(sizeRequest_.sizeIs(LINES, COLS, Clock::now()));
+  TerminalSignals::setEmergencyEpilogue(sizeRequest_.sizeBack());
+}
+
+// The notice hides the program's screen: keys typed there would act on a screen nobody
+// sees, so they are dropped, but Ctrl+C and Ctrl+Q end the program.
+void TerminalMachine::actOnKeysAtNotice() {
+  while (keyboard_.hasConsoleByte()) {
+    const uint8_t byte = keyboard_.takeConsoleByte();
+    if (byte == 0 && keyboard_.hasConsoleByte()) {
+      keyboard_.takeConsoleByte();  // the scan code of an extended key
+    } else if (byte == CtrlC || byte == CtrlQ) {
+      stopStatus_ = StatusLeftAtNotice;
+      throw MachineStopped();
+    }
+  }
 }

@@ -19,6 +19,7 @@
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/terminal/TerminalKeyboard.h"
 #include "platform/terminal/TerminalSession.h"
+#include "platform/terminal/WindowSizeRequest.h"
 
 class TerminalMachine : public Machine {
  public:
@@ -46,8 +47,10 @@ class TerminalMachine : public Machine {
 
   void setDataDirectories(std::vector<std::filesystem::path> directories) { dataDirectories_ = std::move(directories); }
   // After MachineStopped: the process exit status that tells why (128 + the signal; a
-  // terminal that went away counts as a hang-up).
+  // terminal that went away counts as a hang-up; StatusLeftAtNotice).
   int stopStatus() const { return stopStatus_; }
+  // The user ended the program at the notice of a terminal too small (Ctrl+C, Ctrl+Q).
+  static constexpr int StatusLeftAtNotice = 3;
 
  private:
   using Clock = TerminalKeyboard::Clock;
@@ -55,7 +58,10 @@ class TerminalMachine : public Machine {
   void waitOnce(std::optional<Clock::time_point> until);
   void actOnSignals();
   void adoptTerminalSize();
+  void askForAFittingSize();
+  void actOnKeysAtNotice();
 
+  WindowSizeRequest sizeRequest_;  // before the session, whose restore asks for the old size
   TerminalSession session_;
   TerminalDisplay display_;
   TerminalKeyboard keyboard_;

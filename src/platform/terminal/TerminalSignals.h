@@ -37,6 +37,9 @@ class TerminalSignals {
   // StandardErrorCapture).
   static void prepareEmergencyRestore(int modesFd, const termios& modes, std::string_view resetSequence);
   static void forgetEmergencyRestore();
+  // Bytes written after the reset sequence (the window-size request for the old size);
+  // replaces the earlier ones.
+  static void setEmergencyEpilogue(std::string_view bytes);
   // Gives the terminal back as a crash does and ends the process with this status.
   [[noreturn]] static void endNow(int status);
 

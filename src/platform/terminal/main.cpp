@@ -4,7 +4,8 @@
 // directory; the installed sample bases appear in C:'s root as EXEMPLES. The terminal
 // is given back as it was however the program ends; the exit status is 0 after the
 // user quits, 128 + the signal after SIGTERM, SIGHUP or SIGINT (a terminal that went
-// away counts as SIGHUP), 1 without a usable terminal and 2 for a wrong command line.
+// away counts as SIGHUP), 1 without a usable terminal, 2 for a wrong command line and 3
+// when the user leaves the notice of a terminal too small with Ctrl+C or Ctrl+Q.
 // The printer is the one that --imprimante names, or the one that lp would choose.
 
 #include <pwd.h>

@@ -1,0 +1,202 @@
+// A terminal smaller than 80 x 25: the program asks an xterm-like terminal to become
+// 80 x 25 and asks for the old size back at the end; a terminal that refuses or cannot
+// be asked keeps the notice, and Ctrl+C or Ctrl+Q ends the program from there.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/terminal/WindowSizeRequest.h"
+#include "support/ScriptedProgram.h"
+#include "terminal/PtyTerminal.h"
+#include "terminal/TmuxPane.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using pty_test::PtyTerminal;
+
+const std::string kAskFor80x25 = "\x1b[8;25;80t";
+const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
+const std::string kWayOut = "Ctrl+C ou Ctrl+Q pour quitter";
+const std::string kLeaveAlternateScreen = "\x1b[?1049l";
+constexpr int kStatusLeftAtNotice = 3;
+
+// Window-size requests of any size in the output.
+std::size_t sizeRequests(const std::string& output) {
+  static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
+  return static_cast<std::size_t>(std::distance(std::sregex_iterator(output.begin(), output.end(), request), {}));
+}
+
+TEST(WindowSizeRequest, OnlyXtermLikeTerminalsAreAsked) {
+  for (const auto& [term, asked] : std::vector<std::pair<std::string, bool>>{{"xterm", true},
+                                                                             {"xterm-256color", true},
+                                                                             {"screen", false},
+                                                                             {"tmux-256color", false},
+                                                                             {"linux", false},
+                                                                             {"vt100", false},
+                                                                             {"", false}})
+    EXPECT_EQ(WindowSizeRequest::canAsk(term), asked) << term;
+}
+
+// The rules, on a clock of the test's own.
+TEST(WindowSizeRequest, AskedAtStartAndWhenAResizeMakesItTooSmallButNeverInAStorm) {
+  const WindowSizeRequest::Clock::time_point t0{};
+  WindowSizeRequest sizes(true);
+  EXPECT_EQ(sizes.sizeIs(20, 60, t0), kAskFor80x25);
+  EXPECT_EQ(sizes.sizeIs(20, 70, t0 + 3s), "") << "still too small: a refusal is not asked again";
+  EXPECT_EQ(sizes.sizeIs(25, 80, t0 + 4s), "");
+  EXPECT_EQ(sizes.sizeIs(24, 80, t0 + 5s), kAskFor80x25) << "a resize made it too small";
+  // A storm of sizes around the limit, while that request is pending.
+  for (int i = 1; i <= 20; ++i)
+    EXPECT_EQ(sizes.sizeIs(i % 2 ? 25 : 24, 80, t0 + 5s + i * 50ms), "") << "request " << i << " of a storm";
+  EXPECT_EQ(sizes.sizeIs(25, 80, t0 + 7s), "");
+  EXPECT_EQ(sizes.sizeBack(), "\x1b[8;20;60t") << "the size from before the first request";
+
+  WindowSizeRequest cannotAsk(false);
+  EXPECT_EQ(cannotAsk.sizeIs(20, 60, t0), "");
+  EXPECT_EQ(cannotAsk.sizeBack(), "");
+  WindowSizeRequest largeEnough(true);
+  EXPECT_EQ(largeEnough.sizeIs(30, 100, t0), "");
+  EXPECT_EQ(largeEnough.sizeBack(), "");
+  WindowSizeRequest refused(true);
+  EXPECT_EQ(refused.sizeIs(20, 60, t0), kAskFor80x25);
+  EXPECT_EQ(refused.sizeBack(), "") << "the terminal kept its size";
+}
+
+class SmallTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("LECON.VLX",
+              tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/LECON.VLX"));
+    dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
+  }
+
+  std::unique_ptr<PtyTerminal> start(const std::string& term, int rows, int columns) const {
+    return std::make_unique<PtyTerminal>(
+        PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
+                             {{"LANG", "C.UTF-8"}, {"TERM", term}, {"LINES", ""}, {"COLUMNS", ""}}),
+        rows, columns);
+  }
+
+  static void quitFromTheLogo(PtyTerminal& terminal) {
+    terminal.type("x");
+    ASSERT_TRUE(terminal.waitFor("lecteur C"));
+    terminal.type("\x1b");
+    ASSERT_TRUE(terminal.waitFor("(O/N)"));
+    terminal.type("O");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+  }
+
+  TemporaryDirectory dir;
+};
+
+// The test plays an xterm that honours the request; the old size is asked back however
+// the program ends.
+TEST_F(SmallTerminal, AnXtermIsAskedFor80x25AndForItsOldSizeAtTheEnd) {
+  for (const int signal : {0, SIGTERM, SIGUSR1}) {
+    SCOPED_TRACE(signal == 0 ? "quit" : strsignal(signal));
+    auto terminal = start("xterm-256color", 20, 60);
+    ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
+    terminal->resize(25, 80);
+    ASSERT_TRUE(terminal->waitFor("VARILEXE")) << "the logo after the terminal grew";
+    terminal->pump(200ms);
+    const std::size_t end = terminal->output().size();
+    if (signal == 0) {
+      quitFromTheLogo(*terminal);
+    } else {
+      ::kill(terminal->pid(), signal);
+      EXPECT_EQ(terminal->exitStatus(), 128 + signal);
+    }
+    const std::string& output = terminal->output();
+    EXPECT_NE(output.find("\x1b[8;20;60t", end), std::string::npos) << "the old size was not asked back";
+    EXPECT_EQ(sizeRequests(output), 2u);
+  }
+}
+
+TEST_F(SmallTerminal, AResizeThatMakesItTooSmallAsksAgainAndAStormAsksNoMore) {
+  auto terminal = start("xterm-256color", 25, 80);
+  ASSERT_TRUE(terminal->waitFor("VARILEXE"));
+  terminal->pump(200ms);
+  EXPECT_EQ(sizeRequests(terminal->output()), 0u) << "asked though large enough";
+  terminal->resize(24, 80);
+  ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
+  // While that request is pending, the window is dragged about.
+  for (int i = 0; i < 40; ++i) {
+    terminal->resize(i % 2 ? 25 : 23, 70 + i % 11);
+    std::this_thread::sleep_for(5ms);
+  }
+  terminal->resize(25, 80);
+  terminal->pump(500ms);
+  EXPECT_EQ(sizeRequests(terminal->output()), 1u);
+  const std::size_t mark = terminal->output().size();
+  terminal->type("x");
+  ASSERT_TRUE(terminal->waitFor("lecteur C", mark)) << "the program no longer answers";
+}
+
+// A terminal that answers the request with nothing, and those that cannot be asked.
+TEST_F(SmallTerminal, ATerminalThatIsNotResizedKeepsTheNoticeAndItsWayOut) {
+  for (const std::string term : {"xterm-256color", "screen", "tmux-256color", "linux"}) {
+    SCOPED_TRACE(term);
+    auto terminal = start(term, 20, 60);
+    ASSERT_TRUE(terminal->waitFor(kWayOut));
+    terminal->pump(300ms);
+    EXPECT_EQ(sizeRequests(terminal->output()), term.starts_with("xterm") ? 1u : 0u);
+    EXPECT_NE(terminal->output().find(kTooSmall), std::string::npos);
+    terminal->type("\x03");
+    EXPECT_EQ(terminal->exitStatus(), kStatusLeftAtNotice);
+    EXPECT_TRUE(terminal->modesGivenBack());
+    EXPECT_EQ(terminal->output().find("\x1b[8;20;60t"), std::string::npos) << "asked for the size it has";
+  }
+}
+
+// In tmux, which cannot be asked: the notice, what it offers, and the keys at it.
+class NoticeInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(tmux_test::haveTmux()) << "tmux is not installed"; }
+
+  std::string shellScript() const {
+    return "cd " + tmux_test::shellQuote(dir.path().string()) + " && stty -g > modes-before; " + "LANG=C.UTF-8 " +
+           tmux_test::shellQuote(VARILEXE_PROGRAM) +
+           "; echo $? > status.tmp; stty -g > modes-after; mv status.tmp status; exec sleep 3600";
+  }
+  std::string file(const std::string& name) const { return tmux_test::readWholeFile(dir.path() / name); }
+  int exitStatus() const {
+    if (!tmux_test::eventually([&] { return std::filesystem::exists(dir.path() / "status"); })) return -1;
+    return std::atoi(file("status").c_str());
+  }
+
+  TemporaryDirectory dir;
+};
+
+TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBack) {
+  for (const std::string key : {"C-c", "C-q"}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(dir.path() / "status");
+    tmux_test::TmuxPane pane(shellScript(), 60, 20);
+    ASSERT_TRUE(pane.waitForText(kWayOut)) << pane.screen().dump();
+    EXPECT_TRUE(pane.screen().contains(kTooSmall.substr(0, 30)));
+    pane.sendKeys(key);
+    EXPECT_EQ(exitStatus(), kStatusLeftAtNotice);
+    EXPECT_EQ(file("modes-after"), file("modes-before"));
+    EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  }
+}
+
+// Keys typed at the notice would act on a screen nobody sees: they are dropped.
+TEST_F(NoticeInTmux, OtherKeysAtTheNoticeAreDropped) {
+  dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
+  tmux_test::TmuxPane pane(shellScript(), 60, 20);
+  ASSERT_TRUE(pane.waitForText(kWayOut)) << pane.screen().dump();
+  pane.sendKeys("x Enter Escape");
+  std::this_thread::sleep_for(300ms);
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(pane.screen().contains("lecteur C")) << "a key typed at the notice left the logo";
+  EXPECT_FALSE(pane.screen().contains(kWayOut));
+  pane.sendKeys("x");
+  EXPECT_TRUE(pane.waitForText("lecteur C")) << pane.screen().dump();
+}
+
+}  // namespace
