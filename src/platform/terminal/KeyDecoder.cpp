@@ -115,11 +115,10 @@ void KeyDecoder::decodePending(std::string& out) {
       if (extent.kind == Extent::Complete) out += translateEscape(rest.substr(0, extent.length), family_);
       at += extent.length;
     } else if (lead >= 0x80) {
-      char32_t character = 0;
-      const int length = decodeUtf8(rest, character);
-      if (length == 0) break;  // the rest of the character is still on its way
-      if (character != U'\uFFFD') out += translateCharacter(character);
-      at += static_cast<std::size_t>(length);
+      const TypedUtf8::Unit unit = utf8_.next(rest);
+      if (unit.kind == TypedUtf8::Unit::Incomplete) break;  // the rest of the character is still on its way
+      if (unit.kind == TypedUtf8::Unit::Character) out += translateCharacter(unit.character);
+      at += unit.length;  // an invalid byte is dropped
     } else {
       out += translateAscii(lead);
       ++at;

@@ -8,7 +8,7 @@
 // sequences; a lone Escape is told apart by the silence after it. Bytes that might
 // still become a sequence wait as pending until EscapeDelay has passed without another
 // byte, and are then taken as they stand (flushExpired). Sequences that name no PC key
-// are swallowed whole, never typed as characters.
+// are swallowed whole, never typed as characters; invalid UTF-8 is dropped byte by byte.
 
 #include <chrono>
 #include <optional>
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/terminal/KeySequences.h"
+#include "platform/terminal/TypedUtf8.h"
 
 class KeyDecoder {
  public:
@@ -40,6 +41,7 @@ class KeyDecoder {
   void settlePending(std::string& out);
 
   TerminalFamily family_;
+  TypedUtf8 utf8_;
   std::string pending_;
   TimePoint lastByteAt_{};
 };

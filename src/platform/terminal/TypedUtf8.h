@@ -1,0 +1,27 @@
+#pragma once
+// Typed UTF-8, decoded strictly by the C library's converter: an overlong form, a
+// UTF-16 surrogate, a code beyond U+10FFFF, a byte that cannot start a character and a
+// character cut short by another byte are invalid, and the bytes after them are
+// decoded as usual.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+class TypedUtf8 {
+ public:
+  struct Unit {
+    enum Kind { Character, Incomplete, Invalid } kind;
+    std::size_t length = 0;  // Character: the bytes it takes; Invalid: the byte to drop
+    char32_t character = 0;
+  };
+
+  TypedUtf8();
+
+  // The unit at the start of bytes (which is not empty and starts with a byte of 0x80 or
+  // more): a character, the start of one that is still on its way, or an invalid byte.
+  Unit next(std::string_view bytes) const;
+
+ private:
+  std::shared_ptr<void> converter_;  // an iconv descriptor, shared by copies
+};
