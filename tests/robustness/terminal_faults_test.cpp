@@ -39,10 +39,12 @@ class TerminalFaults : public ::testing::Test {
 
   // The pane's shell notes the terminal modes, runs the program (which writes its
   // process id first), notes its status and the modes it left, then prints a marker in
-  // the terminal's own colours.
+  // the terminal's own colours. Sample bases installed on this machine would appear in
+  // C:'s root as EXEMPLES and shift the listing: the program looks for none.
   std::string shellScript(const std::string& launch = "") const {
     return "cd " + shellQuote(dir.path().string()) + " && ulimit -c 0; stty -g > modes-before; " + launch +
-           " sh -c 'echo $$ > pid; exec env LANG=C.UTF-8 " + shellQuote(VARILEXE_PROGRAM) +
+           " sh -c 'echo $$ > pid; exec env LANG=C.UTF-8 XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent " +
+           shellQuote(VARILEXE_PROGRAM) +
            "'; echo $? > status.tmp; stty -g > modes-after; stty -a > modes-words; mv status.tmp status; echo " +
            kMarker + "; exec sleep 3600";
   }

@@ -50,10 +50,14 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   // The program in `directory`, with these variables set (an empty value removes one).
+  // Sample bases installed on this machine would appear in C:'s root as EXEMPLES and
+  // shift the listing: the program looks for none.
   static std::function<int()> program(const std::string& path, const std::string& directory,
                                       const std::map<std::string, std::string>& variables) {
     return [=] {
       if (chdir(directory.c_str()) != 0) return 126;
+      setenv("XDG_DATA_HOME", "/nonexistent", 1);
+      setenv("XDG_DATA_DIRS", "/nonexistent", 1);
       for (const auto& [name, value] : variables) {
         if (value.empty())
           unsetenv(name.c_str());
