@@ -261,48 +261,22 @@ TEST(KeyDecoder, BytesAfterTheDelayFollowAnEscape) {
 // the bytes after it are decoded as usual.
 TEST(KeyDecoder, InvalidUtf8IsDroppedAndWhatFollowsIsDecoded) {
   expectAll({
-      {"\xc0\xaf"
-       "a",
-       "a"},  // an overlong "/"
-      {"\xc1\xbf"
-       "a",
-       "a"},  // an overlong DEL
-      {"\xe0\x83\xa9"
-       "a",
-       "a"},  // an overlong é in three bytes
-      {"\xf0\x80\x80\xaf"
-       "a",
-       "a"},  // an overlong "/" in four bytes
-      {"\xed\xa0\x80"
-       "a",
-       "a"},                             // a UTF-16 surrogate
+      {"\xc0\xafz", "z"},                // an overlong "/"
+      {"\xc1\xbfz", "z"},                // an overlong DEL
+      {"\xe0\x83\xa9z", "z"},            // an overlong é in three bytes
+      {"\xf0\x80\x80\xafz", "z"},        // an overlong "/" in four bytes
+      {"\xed\xa0\x80z", "z"},            // a UTF-16 surrogate
       {"\xed\xbf\xbf\xc3\xa9", "\x82"},  // the last surrogate, then é
-      {"\xf4\x90\x80\x80"
-       "a",
-       "a"},  // U+110000, beyond Unicode
-      {"\xf5\x80\x80\x80"
-       "a",
-       "a"},  // a lead byte beyond Unicode
-      {"\xf8\x88\x80\x80\x80"
-       "a",
-       "a"},  // a five-byte form
-      {"\xfe\xff"
-       "a",
-       "a"},  // bytes that never occur in UTF-8
-      {"\x80\xbf"
-       "a",
-       "a"},  // stray continuation bytes
-      {"\xe2\x82"
-       "a",
-       "a"},                          // a character cut short by a letter
-      {"\xc3\xc3\xa9", "\x82"},       // ... by the start of another character
-      {"\xe2\x82\x1b[A", ext(0x48)},  // ... by a key sequence
-      {"\xed\x9f\xbf"
-       "a",
-       "a"},  // U+D7FF is valid, but not in code page 437
-      {"\xf4\x8f\xbf\xbf"
-       "a",
-       "a"},  // and so is U+10FFFF
+      {"\xf4\x90\x80\x80z", "z"},        // U+110000, beyond Unicode
+      {"\xf5\x80\x80\x80z", "z"},        // a lead byte beyond Unicode
+      {"\xf8\x88\x80\x80\x80z", "z"},    // a five-byte form
+      {"\xfe\xffz", "z"},                // bytes that never occur in UTF-8
+      {"\x80\xbfz", "z"},                // stray continuation bytes
+      {"\xe2\x82z", "z"},                // a character cut short by a letter
+      {"\xc3\xc3\xa9", "\x82"},          // ... by the start of another character
+      {"\xe2\x82\x1b[A", ext(0x48)},     // ... by a key sequence
+      {"\xed\x9f\xbfz", "z"},            // U+D7FF is valid, but not in code page 437
+      {"\xf4\x8f\xbf\xbfz", "z"},        // and so is U+10FFFF
   });
 }
 
