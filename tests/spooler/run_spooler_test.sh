@@ -290,7 +290,7 @@ cupsaccept "$record_queue"
 check "the refused job left nothing" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
 
 # --- the real program in tmux --------------------------------------------------------
-pane() { tmux -L "$tmux_socket" capture-pane -p -t session; }
+pane() { tmux -L "$tmux_socket" capture-pane -p -J -t session; }  # wrapped lines joined
 keys() { tmux -L "$tmux_socket" send-keys -t session "$@"; }
 wait_on_pane() {  # wait_on_pane TEXT: true once the pane shows it (10 s at most)
   for _ in $(seq 100); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
@@ -307,12 +307,15 @@ step() {  # step TEXT KEYS...: once the pane shows TEXT, type the keys
 }
 mkdir -p "$work/session"
 cp "$source_dir/../../data/LECON.VLX" "$source_dir/../../data/varilogo" "$work/session/"
+# Sample bases installed on this machine would appear in C:'s root as EXEMPLES and shift
+# the listing: the program looks for none.
 start_program() {  # start_program SERVER ARGUMENTS: the program in a pane of 80 x 25
   tmux -L "$tmux_socket" kill-server 2>/dev/null
   rm -f "$work/session/pid"
   tmux -L "$tmux_socket" -f /dev/null new-session -d -s session -x 80 -y 25 \
-    "cd '$work/session' && sh -c 'echo \$\$ > pid; exec env LANG=C.UTF-8 CUPS_SERVER=\"$1\" \
-     CUPS_SERVERROOT=\"$CUPS_SERVERROOT\" HOME=\"$HOME\" \"$program\" $2'; echo \"session ended: \$?\"; sleep 600"
+    "cd '$work/session' && sh -c 'echo \$\$ > pid; exec env LANG=C.UTF-8 XDG_DATA_HOME=/nonexistent \
+     XDG_DATA_DIRS=/nonexistent CUPS_SERVER=\"$1\" CUPS_SERVERROOT=\"$CUPS_SERVERROOT\" HOME=\"$HOME\" \
+     \"$program\" $2'; echo \"session ended: \$?\"; sleep 600"
   steps_ok=yes
 }
 # The logo, drive C:, LECON, sentence by sentence, one sentence, the end-of-text menu,
