@@ -331,6 +331,31 @@ ask_to_print() {
   step "Imprimer votre texte" Down Enter
 }
 
+# A refused job: the screen shows the program's own message only; the spooler's reason
+# comes on standard error once the terminal has been given back.
+start_program "$CUPS_SERVER" "--imprimante $record_queue"
+ask_to_print
+wait_on_pane "Positionner votre feuille" || steps_ok=no
+check "the real program comes to the sheet prompt" yes "$steps_ok"
+cupsreject "$record_queue"
+keys Enter
+wait_on_pane "Impossible d'accéder à l'imprimante (ENTREE)"
+screen=$(pane)
+check "refused in the program: its own message" 1 "$(grep -cF "Impossible d'accéder à l'imprimante (ENTREE)" <<<"$screen")"
+check "refused in the program: nothing else on the screen" 0 "$(grep -c "impression impossible" <<<"$screen")"
+# Enter, back in the end-of-text menu; Escape to the drive menu, Escape and O to quit.
+keys Enter
+step "Imprimer votre texte" Escape
+step "Choix du mode de production" Escape
+step "lecteur C" Escape
+step "quitter le programme" o
+wait_on_pane "session ended"
+after=$(pane)
+check "refused in the program: it ended normally" 1 "$(grep -c "session ended: 0" <<<"$after")"
+check "refused in the program: the reason after the session" 1 \
+  "$(grep -c "impression impossible.*not accepting jobs" <<<"$after")"
+cupsaccept "$record_queue"
+
 # A print server that never answers, and SIGTERM while the program waits for it.
 start_program "$silent" ""
 ask_to_print
