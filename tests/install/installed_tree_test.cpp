@@ -148,7 +148,10 @@ TEST_F(InstalledTree, GuideComesWithEveryPictureItShows) {
   EXPECT_GE(pictures, 9) << "the main screens";
 }
 
-TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples) {
+// The installed program itself, in tmux.
+class InstalledProgram : public InstalledTree {};
+
+TEST_F(InstalledProgram, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples) {
   ASSERT_TRUE(haveTmux()) << "tmux is not installed (tools/install-deps.sh installs it)";
   elsewhere.write("MIENNE.VLX", "");
   TmuxPane pane(programIn(elsewhere.path()));
@@ -180,7 +183,7 @@ TEST_F(InstalledTree, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExemples)
   quit(pane);
 }
 
-TEST_F(InstalledTree, StartedInItsDataDirectoryItListsTheBasesWithoutExemples) {
+TEST_F(InstalledProgram, StartedInItsDataDirectoryItListsTheBasesWithoutExemples) {
   ASSERT_TRUE(haveTmux()) << "tmux is not installed (tools/install-deps.sh installs it)";
   TmuxPane pane(programIn(installed("share/varilexe")));
   ASSERT_NO_FATAL_FAILURE(openDriveC(pane));
