@@ -1,12 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. As root it installs what
-# is missing; otherwise it names the missing packages and fails.
+# Installs the Debian packages that building and running the program need; with --tests,
+# also those that the tests need. As root it installs what is missing; otherwise it names
+# the missing packages and fails.
+#   tools/install-deps.sh [--tests]
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libcups2-dev cups-daemon cups-client printer-driver-cups-pdf poppler-utils tmux python3
-          clang-14 libclang-rt-14-dev
-          cups-filters ghostscript fonts-dejavu-core groff-base python3-pyte dialog
-          libhunspell-dev hunspell-en-gb hunspell-en-us)
+
+# Building and running: the compiler, CMake, Ninja and the headers of the libraries the
+# terminal edition uses (ncursesw, the CUPS client library) and of Hunspell, which the
+# teachers' tool checks spelling with (found through pkg-config).
+build_packages=(cmake g++ libcups2-dev libhunspell-dev libncurses-dev ninja-build pkg-config)
+
+# The tests: GoogleTest and Google Benchmark; tmux for the terminal tests and python3-pyte
+# for the benchmark's smoke run, dialog for its start-up comparison; groff for the manual
+# pages; a private print server with
+# its filters and a PDF printer for the spooler test; clang and its libFuzzer for the
+# fuzzers; the Debian packaging tools and checkers for the package test; the English
+# dictionaries that the word-base tool's spelling tests use.
+test_packages=(appstream clang cups-client cups-daemon cups-filters debhelper desktop-file-utils
+               dialog dpkg-dev fonts-dejavu-core ghostscript groff-base hunspell-en-gb hunspell-en-us
+               libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian poppler-utils
+               printer-driver-cups-pdf python3 python3-pyte tmux)
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
@@ -14,6 +38,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  echo "Installing: ${missing[*]}"
   apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null || {
     apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
 else
