@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "support/ScriptedProgram.h"
@@ -85,29 +86,40 @@ TEST_F(InstalledTree, HoldsTheProgramItsDataManualPagesAndDesktopEntry) {
     EXPECT_TRUE(fs::is_regular_file(installed(file))) << file;
     EXPECT_EQ(access(installed(file).c_str(), X_OK), 0) << file << " is not executable";
   }
-  EXPECT_EQ(fs::file_size(installed("share/varilexe/varilogo")), 4000u);
-  for (const char* base : {"LECON.VLX", "ANIMAUX.VLX"}) {
-    const fs::path path = installed("share/varilexe") / base;
-    ASSERT_TRUE(fs::is_regular_file(path)) << base;
-    EXPECT_EQ(fs::file_size(path), fs::file_size(fs::path(VARILEXE_TEST_SOURCE_DIR) / "data" / base)) << base;
+  // The logo and every sample base of data/ but the incomplete one, with its source.
+  const fs::path data = fs::path(VARILEXE_TEST_SOURCE_DIR) / "data";
+  std::set<std::string> expected;
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.is_regular_file() && !entry.path().filename().string().starts_with("."))
+      expected.insert(entry.path().filename().string());
+  ASSERT_EQ(expected.erase("INCOMPLE.VLX"), 1u) << "the refused base is no example for learners";
+  std::set<std::string> found;
+  for (const auto& entry : fs::directory_iterator(installed("share/varilexe")))
+    found.insert(entry.path().filename().string());
+  EXPECT_EQ(found, expected);
+  for (const auto& name : expected) {
+    EXPECT_EQ(readWholeFile(installed("share/varilexe") / name), readWholeFile(data / name)) << name;
+    if (name.ends_with(".VLX")) {
+      const std::string source = name.substr(0, name.size() - 4) + ".txt";
+      EXPECT_TRUE(fs::is_regular_file(installed("share/doc/varilexe/exemples") / source)) << source;
+    }
   }
-  EXPECT_FALSE(fs::exists(installed("share/varilexe/INCOMPLE.VLX"))) << "the refused base is no example for learners";
-  EXPECT_FALSE(fs::exists(installed("share/varilexe/sources")));
-  for (const char* source : {"LECON.txt", "ANIMAUX.txt"})
-    EXPECT_TRUE(fs::is_regular_file(installed("share/doc/varilexe/exemples") / source)) << source;
+  EXPECT_FALSE(fs::exists(installed("share/doc/varilexe/exemples/INCOMPLE.txt")));
 
   const std::string desktop = readWholeFile(installed("share/applications/varilexe.desktop"));
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=varilexe\n", "\nTerminal=true\n"})
     EXPECT_NE(desktop.find(line), std::string::npos) << line << "\n" << desktop;
 }
 
-TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
+TEST_F(InstalledTree, ManualPagesAreFrenchWithEnglishOnesPointingToThemAndFormatWithoutWarnings) {
   ASSERT_EQ(runCommand("command -v groff").status, 0) << "groff is not installed (tools/install-deps.sh installs it)";
   const struct {
     const char* page;
     const char* expected;
   } pages[] = {{"share/man/fr/man1/varilexe.1", "TOUCHES"},
-               {"share/man/fr/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"}};
+               {"share/man/fr/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"},
+               {"share/man/man1/varilexe.1", "speaks"},
+               {"share/man/man1/varilexe-base.1", "speaks"}};
   for (const auto& page : pages) {
     const std::string path = shellQuote(installed(page.page).string());
     const CommandResult lint = runCommand("LANG=C.UTF-8 groff -man -Tutf8 -K utf8 -ww -z " + path);
@@ -118,11 +130,54 @@ TEST_F(InstalledTree, ManualPagesAreFrenchAndFormatWithoutWarnings) {
   }
 }
 
+// The PNG's size, from its header's first chunk.
+std::pair<int, int> pngSize(const std::string& png) {
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0) return {0, 0};
+  auto word = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(png[i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(InstalledTree, DesktopEntryIconsAndAppStreamMetadataValidate) {
+  const std::string desktop = shellQuote(installed("share/applications/varilexe.desktop").string());
+  ASSERT_EQ(runCommand("command -v desktop-file-validate").status, 0) << "tools/install-deps.sh --tests";
+  const CommandResult entry = runCommand("desktop-file-validate " + desktop);
+  EXPECT_EQ(entry.status, 0) << entry.out << entry.err;
+  EXPECT_EQ(entry.out + entry.err, "");
+  EXPECT_NE(readWholeFile(installed("share/applications/varilexe.desktop")).find("\nIcon=varilexe\n"),
+            std::string::npos);
+
+  EXPECT_TRUE(fs::is_regular_file(installed("share/icons/hicolor/scalable/apps/varilexe.svg")));
+  for (int size : {48, 256}) {
+    const std::string png = readWholeFile(
+        installed("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/varilexe.png"));
+    EXPECT_EQ(pngSize(png), std::make_pair(size, size)) << size;
+  }
+
+  ASSERT_EQ(runCommand("command -v appstreamcli").status, 0) << "tools/install-deps.sh --tests";
+  const fs::path metainfo = installed("share/metainfo/org.example.varilexe.metainfo.xml");
+  const CommandResult valid = runCommand("appstreamcli validate --no-net --pedantic " + shellQuote(metainfo.string()));
+  EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+  const std::string text = readWholeFile(metainfo);
+  for (const char* french : {"<summary xml:lang=\"fr\">", "<p xml:lang=\"fr\">"})
+    EXPECT_NE(text.find(french), std::string::npos) << french;
+  // The screenshots are pictures of the guide.
+  for (std::size_t at = text.find("<image>"); at != std::string::npos; at = text.find("<image>", at + 1)) {
+    const std::string url = text.substr(at + 7, text.find("</image>", at) - at - 7);
+    const std::string picture = url.substr(url.rfind('/') + 1);
+    EXPECT_TRUE(fs::is_regular_file(installed("share/doc/varilexe/images") / picture)) << url;
+  }
+}
+
 TEST_F(InstalledTree, ToolChecksTheInstalledBasesAndCompilesTheGuidesExample) {
   const std::string tool = shellQuote(installed("bin/varilexe-base").string());
-  for (const char* base : {"LECON.VLX", "ANIMAUX.VLX"}) {
-    const CommandResult check = runCommand(tool + " check " + shellQuote(installed("share/varilexe/").string() + base));
-    EXPECT_EQ(check.status, 0) << base << ": " << check.out << check.err;
+  for (const auto& entry : fs::directory_iterator(installed("share/varilexe"))) {
+    if (entry.path().extension() != ".VLX") continue;
+    const CommandResult check = runCommand(tool + " check " + shellQuote(entry.path().string()));
+    EXPECT_EQ(check.status, 0) << entry.path() << ": " << check.out << check.err;
   }
   const fs::path compiled = home.path() / "MABASE.VLX";
   const CommandResult compile =

@@ -44,6 +44,17 @@ TEST(SampleData, CommittedFilesEqualWhatTheToolsMakeOfTheSources) {
   }
 }
 
+// What the build installs is built from the same sources, never copied from data/: the
+// logo and every base of data/ but the incomplete demonstration base, byte for byte.
+TEST(SampleData, InstalledDataIsTheCommittedDataWithoutTheIncompleteBase) {
+  const fs::path data = sourceDir() / "data";
+  const fs::path installed = buildDir() / "installed-data";
+  auto expected = filesIn(data);
+  ASSERT_EQ(expected.erase("INCOMPLE.VLX"), 1u);
+  EXPECT_EQ(filesIn(installed), expected);
+  for (const auto& name : expected) EXPECT_EQ(readBytes(installed / name), readBytes(data / name)) << name;
+}
+
 TEST(SampleData, LessonBaseIsCompleteAndWithinTheProgramsLimits) {
   const auto checked =
       runCommand(toolPath("varilexe-base").string(), {"check", (sourceDir() / "data" / "LECON.VLX").string()}, ".");
