@@ -126,7 +126,8 @@ TEST_F(DebianPackage, InstalledWithAptItStartsElsewhereWithItsLogoAndTheExamples
   pane.sendKeys("Escape");
   ASSERT_TRUE(pane.waitForText("Voulez-vous réellement quitter le programme? (O/N)")) << pane.screen().dump();
   pane.sendKeys("O");
-  EXPECT_TRUE(eventually([&] { return fs::exists(status); })) << pane.screen().dump();
+  // The shell makes the file before it writes the status into it.
+  EXPECT_TRUE(eventually([&] { return !readWholeFile(status).empty(); })) << pane.screen().dump();
   EXPECT_EQ(readWholeFile(status), "0\n");
 }
 

@@ -65,7 +65,8 @@ class InstalledTree : public ::testing::Test {
     pane.sendKeys("Escape");
     ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
     pane.sendKeys("O");
-    EXPECT_TRUE(eventually([&] { return fs::exists(home.path() / "status"); })) << pane.screen().dump();
+    // The shell makes the file before it writes the status into it.
+    EXPECT_TRUE(eventually([&] { return !readWholeFile(home.path() / "status").empty(); })) << pane.screen().dump();
     EXPECT_EQ(readWholeFile(home.path() / "status"), "0\n");
   }
 
