@@ -210,6 +210,8 @@ check "--imprimante naming no destination: nothing printed" "result 0" "$(head -
 check "--imprimante naming no destination: the user is told" "Impossible d'accéder à l'imprimante (ENTREE)" \
   "$(sed -n 's/^message *//; s/ *$//; 2p' <<<"$printed")"
 check "--imprimante naming no destination: the reason names it" 1 "$(grep -c "VLXNONE$$" "$work/reason")"
+LPDEST=VLXNONE$$ "$driver" status 2>"$work/reason" >/dev/null
+check "LPDEST naming no destination: the reason names it" 1 "$(grep -c "VLXNONE$$" "$work/reason")"
 
 # --- a server that takes the connection and never answers ---------------------------
 silent=$work/silent.sock

@@ -1,6 +1,7 @@
 #include "platform/terminal/CupsPrinter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -93,7 +94,10 @@ class SpoolerOperation {
   std::string noDestinationReason(const std::optional<std::string>& destination) const {
     const std::string server = connection_->failure();
     if (connection_->gaveUp()) return server;
-    if (destination) return "pas d'imprimante " + quoted(*destination) + " (" + server + ")";
+    // The name the user asked for, on the command line or in the variables lp reads.
+    const char* variable = std::getenv("LPDEST") != nullptr ? std::getenv("LPDEST") : std::getenv("PRINTER");
+    const std::string wanted = destination ? *destination : variable != nullptr ? variable : "";
+    if (!wanted.empty()) return "pas d'imprimante " + quoted(wanted) + " (" + server + ")";
     return "pas d'imprimante par défaut (" + server + ")";
   }
 
