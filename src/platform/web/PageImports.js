@@ -1,0 +1,26 @@
+// The browser machine's calls into the page. The page object (web/varilexe.js) is
+// handed to the module factory as `page`. The functions that suspend are listed in
+// ASYNCIFY_IMPORTS by the build.
+mergeInto(LibraryManager.library, {
+  varilexe_show: function (memory, column, row, firstLine, lastLine) {
+    Module['page'].show(HEAPU8.subarray(memory, memory + 4000), column, row, firstLine, lastLine);
+  },
+  varilexe_take_console_byte: function () {
+    return Module['page'].takeConsoleByte();
+  },
+  varilexe_wait_for_console_byte: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['page'].whenConsoleByte(wakeUp);
+    });
+  },
+  varilexe_pause: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      setTimeout(wakeUp, milliseconds);
+    });
+  },
+  varilexe_wait_for_restart: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['page'].programEnded(wakeUp);
+    });
+  },
+});

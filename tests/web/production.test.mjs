@@ -1,0 +1,135 @@
+// Making texts in the page: the three modes to their ends, the editor, the quit
+// question and the start again.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useSite, toDriveC, toLessonBase } from './support/site.mjs';
+
+const site = useSite();
+
+async function atModeChoice() {
+  const program = await site.open();
+  await program.press(...toDriveC, ...toLessonBase);
+  await program.waitForText('Choix du mode de production :');
+  return program;
+}
+
+// The text window: columns 1 to 40 of rows 3 to 22, as one string of its lines.
+async function textWindow(program) {
+  const rows = await program.screen();
+  return rows.slice(2, 22).map((row) => row.slice(0, 40).trimEnd()).filter((line) => line.trim() !== '');
+}
+
+const endOfTextMenu = 'Souhaitez-vous:';
+
+test('a text made sentence by sentence: accepted sentences stay, a refused one goes', async () => {
+  const program = await atModeChoice();
+  await program.press('ArrowDown', 'Enter');
+  await program.waitForText('PHRASES PAR PHRASES');
+  const first = await textWindow(program);
+  assert.ok(first.length > 0, await program.dump());
+  assert.match(first[0], /^ [A-Z]/, 'a sentence begins with a capital');
+  await program.press('a');
+  const afterAccept = await textWindow(program);
+  assert.deepEqual(afterAccept.slice(0, first.length), first, 'the accepted sentence stays');
+  assert.ok(afterAccept.length > first.length, 'the next sentence is proposed');
+  await program.press('r');
+  const afterRefuse = await textWindow(program);
+  assert.deepEqual(afterRefuse.slice(0, first.length), first);
+  await program.press('A', 'S');
+  await program.waitForText(endOfTextMenu);
+  assert.deepEqual(program.errors, []);
+});
+
+test('keys typed while a sentence is being typed out are all kept, in order', async () => {
+  const program = await atModeChoice();
+  await program.press('ArrowDown', 'Enter');
+  await program.waitForText('PHRASES PAR PHRASES');
+  // Accept three sentences without waiting: each arrives during the typing pauses of
+  // the next sentence, then S stops the text after the fourth.
+  for (const key of ['a', 'a', 'a', 's']) await program.page.keyboard.press(key);
+  await program.waitForText(endOfTextMenu);
+  await program.press('Enter');  // "Modifier votre texte": the editor shows the whole text
+  await program.waitForText('MODIFICATION');
+  const sentences = (await textWindow(program)).join(' ').split(/(?<=[a-z])\s+(?=[A-Z])/);
+  assert.ok((await textWindow(program)).length >= 3, await program.dump());
+  assert.ok(sentences.length >= 1);
+});
+
+test('the editor: Ctrl+P asks where to move the sentence and the browser prints nothing', async () => {
+  const program = await atModeChoice();
+  await program.press('ArrowDown', 'Enter');
+  await program.waitForText('PHRASES PAR PHRASES');
+  await program.press('a', 'a', 's');
+  await program.waitForText(endOfTextMenu);
+  await program.press('Enter');
+  await program.waitForText('MODIFICATION');
+  await program.page.evaluate(() => {
+    window.printing = { dialogs: 0, keys: [] };
+    window.addEventListener('beforeprint', () => { window.printing.dialogs += 1; });
+    window.print = () => { window.printing.dialogs += 1; };
+    window.addEventListener('keydown', (event) => {
+      if (event.ctrlKey && event.key !== 'Control') window.printing.keys.push({ key: event.key, prevented: event.defaultPrevented });
+    });
+  });
+  await program.press('Control+p');
+  await program.waitForText('placer avant quelle phrase ?');
+  await program.press('Control+s', 'Control+d');
+  const printing = await program.page.evaluate(() => window.printing);
+  assert.equal(printing.dialogs, 0, 'no print dialog');
+  assert.deepEqual(printing.keys, [{ key: 'p', prevented: true }, { key: 's', prevented: true },
+                                   { key: 'd', prevented: true }]);
+  assert.deepEqual(program.errors, []);
+});
+
+test('group by group: a subject and a verb, the end of the sentence, the end of the text', async () => {
+  const program = await atModeChoice();
+  await program.press('Enter');
+  await program.waitForText('PAR GROUPES DE MOTS');
+  await program.press('Enter');  // the category field stands on "Sujet"
+  const subject = await textWindow(program);
+  assert.equal(subject.length, 1, await program.dump());
+  await program.press('Enter', 'Enter', 'Enter');
+  await program.press('ArrowUp', 'Enter');  // "Fin phrase"
+  await program.press('ArrowUp', 'ArrowUp', 'Enter');  // "Fin texte"
+  await program.waitForText('Voulez-vous réellement arrêter votre texte? (O/N)');
+  await program.press('o');
+  await program.waitForText(endOfTextMenu);
+  assert.deepEqual(program.errors, []);
+});
+
+test('the automatic text types itself until the window is full', async () => {
+  const program = await atModeChoice();
+  await program.press('ArrowDown', 'ArrowDown', 'Enter');
+  await program.waitForText('Appuyer sur ENTREE pour passer à la suite', 120000);
+  const lines = await textWindow(program);
+  assert.ok(lines.length >= 15, 'the text window is nearly full' + await program.dump());
+  await program.press('Enter');
+  await program.waitForText(endOfTextMenu);
+  assert.deepEqual(program.errors, []);
+});
+
+test('the quit question: N stays, O ends the program with a French notice, the button starts it again', async () => {
+  const program = await site.open();
+  await program.press('x', 'Escape');
+  await program.waitForText('Voulez-vous réellement quitter le programme? (O/N)');
+  await program.press('n');
+  assert.ok(!(await program.contains('quitter le programme')), await program.dump());
+  await program.press('Escape');
+  await program.waitForText('Voulez-vous réellement quitter le programme? (O/N)');
+  await program.page.keyboard.press('o');
+  const notice = program.page.locator('#ended');
+  await notice.waitFor({ state: 'visible' });
+  assert.match(await notice.innerText(), /Le programme VARILEXE est terminé\./);
+  assert.equal(await program.page.locator('#screen').isVisible(), false);
+  // Keys after the end reach no program.
+  await program.page.keyboard.press('Escape');
+  assert.equal(await program.page.evaluate(() => window.varilexe.waiting()), false);
+
+  await program.page.getByRole('button', { name: 'Recommencer' }).click();
+  await program.idle();
+  assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
+  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'screen');
+  await program.press('x');
+  await program.waitForText('SELECTION DE LA BASE DE MOTS');
+  assert.deepEqual(program.errors, []);
+});

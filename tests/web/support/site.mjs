@@ -1,0 +1,39 @@
+// The site under test: the one tools/build-web.sh wrote (VARILEXE_SITE, or its default
+// place), served by a fresh server, and one headless browser per test file.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
+import { startServer } from './server.mjs';
+import { launchBrowser, Varilexe } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const siteDirectory = process.env.VARILEXE_SITE || path.resolve(here, '../../../build-web/site');
+
+// Gives the test file a browser and a way to serve the site (with files replaced or
+// withheld); everything started is stopped after the file's tests.
+export function useSite() {
+  const context = { browser: null, servers: [] };
+  before(async () => { context.browser = await launchBrowser(); });
+  after(async () => {
+    for (const server of context.servers) await server.close();
+    if (context.browser) await context.browser.close();
+  });
+  context.serve = async (options = {}) => {
+    const server = await startServer(siteDirectory, options);
+    context.servers.push(server);
+    return server;
+  };
+  // A fresh program at its logo, on a server of its own.
+  context.open = async (options = {}) => {
+    const server = await context.serve(options);
+    const program = await Varilexe.open(context.browser, server.url, options);
+    program.server = server;
+    return program;
+  };
+  return context;
+}
+
+// Keys from the logo to the file list of drive C: (the drive menu opens on A:).
+export const toDriveC = ['x', 'ArrowDown', 'ArrowDown', 'Enter'];
+// From the file list of C: ([nouveau] ANIMAUX LECON) to the mode choice on LECON.
+export const toLessonBase = ['ArrowRight', 'ArrowRight', 'Enter'];

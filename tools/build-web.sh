@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the browser edition and writes its site into DIR (default build-web/site): the
+# page, its script and style, the program (program.js, program.wasm), the logo, the
+# sample bases in bases/ with their list bases/index.txt, and the font cut down to the
+# glyphs of code page 437, with its licence. The site is static files that work from any
+# path of any web server; it fetches nothing from elsewhere.
+#
+# A school adds a base by copying its .VLX file into bases/ and its name into
+# bases/index.txt: no rebuild.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+site=${1:-$root/build-web/site}
+work=$root/build-web
+
+for command in emcmake emcc pyftsubset c++; do
+  command -v "$command" >/dev/null || {
+    echo "build-web.sh : la commande « $command » manque (installez les paquets de tools/install-deps.sh)." >&2
+    exit 1
+  }
+done
+# Debian's emscripten finds its JavaScript parser among the system's node modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+# The site's directory is replaced whole: refuse to empty one this script did not make.
+marker=.varilexe-site
+if [ -e "$site" ] && [ -n "$(ls -A "$site")" ] && [ ! -e "$site/$marker" ]; then
+  echo "build-web.sh : « $site » n'est pas vide et n'est pas un site de VARILEXE ; rien n'est écrit." >&2
+  exit 1
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+log=$work/build.log
+emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DVARILEXE_TESTS=OFF -DVARILEXE_BENCH=OFF "${launcher[@]}" >"$log" 2>&1 &&
+  cmake --build "$work/wasm" -j "${VARILEXE_JOBS:-2}" --target varilexe_web >>"$log" 2>&1 || {
+  cat "$log" >&2
+  exit 1
+}
+
+# The font's glyphs: those of code page 437 (from the program's own table) and those of
+# the page's own texts.
+mkdir -p "$work/font"
+c++ -std=c++20 -O1 -I"$root/src" "$root/src/platform/web/GlyphList.cpp" "$root/src/platform/CodePage437.cpp" \
+  -o "$work/font/glyph-list"
+{ "$work/font/glyph-list"; cat "$root/web/index.html"; } >"$work/font/glyphs.txt"
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+pyftsubset "$font" --text-file="$work/font/glyphs.txt" --flavor=woff2 --layout-features= \
+  --no-hinting --desubroutinize --output-file="$work/font/VarilexeMono.woff2" 2>>"$log"
+
+staging=$(mktemp -d "$work/site.XXXXXX")
+trap 'rm -rf "$staging"' EXIT
+mkdir -p "$staging/bases" "$staging/fonts"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/varilexe.css" "$staging/"
+cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
+cp "$root/data/varilogo" "$staging/"
+cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/fonts/LICENCE-DejaVu.txt"
+# The learners' sample bases, as installed with the terminal edition.
+for base in LECON.VLX ANIMAUX.VLX; do
+  cp "$root/data/$base" "$staging/bases/"
+  echo "$base" >>"$staging/bases/index.txt"
+done
+touch "$staging/$marker"
+chmod -R a+rX "$staging"
+
+rm -rf "$site"
+mkdir -p "$(dirname "$site")"
+mv "$staging" "$site"
+trap - EXIT
+echo "$site"
