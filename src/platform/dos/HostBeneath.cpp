@@ -1,7 +1,9 @@
 #include "platform/dos/HostBeneath.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)  // not in the browser's C library
 #include <linux/openat2.h>
+#endif
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -159,10 +161,15 @@ int openDirectoryBeneath(const std::string& directory, std::string_view relative
 }
 
 int openForReading(int pathDescriptor) {
+#ifdef __EMSCRIPTEN__
+  // The browser's in-memory file system opens O_PATH descriptors for reading already.
+  const int fd = dup(pathDescriptor);
+#else
   // The descriptor's own entry in /proc opens the very file it names. Without /proc
   // nothing else opens it without walking its path again, so the call fails.
   const std::string self = "/proc/self/fd/" + std::to_string(pathDescriptor);
   const int fd = open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+#endif
   return fd >= 0 ? fd : failure();
 }
 
