@@ -15,11 +15,13 @@ build_packages=(cmake g++ libcups2-dev libhunspell-dev libncurses-dev ninja-buil
 # pages; a private print server with
 # its filters and a PDF printer for the spooler test; clang and its libFuzzer for the
 # fuzzers; the Debian packaging tools and checkers for the package test; the English
-# dictionaries that the word-base tool's spelling tests use.
-test_packages=(appstream clang cups-client cups-daemon cups-filters debhelper desktop-file-utils
-               dialog dpkg-dev fonts-dejavu-core ghostscript groff-base hunspell-en-gb hunspell-en-us
-               libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian poppler-utils
-               printer-driver-cups-pdf python3 python3-pyte tmux)
+# dictionaries that the word-base tool's spelling tests use; emscripten (with node-acorn),
+# the font tools (python3-brotli for woff2) and Chromium for the browser edition's site
+# and its tests.
+test_packages=(appstream chromium clang cups-client cups-daemon cups-filters debhelper desktop-file-utils
+               dialog dpkg-dev emscripten fonts-dejavu-core fonttools ghostscript groff-base hunspell-en-gb
+               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian node-acorn
+               poppler-utils printer-driver-cups-pdf python3 python3-brotli python3-pyte tmux)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in

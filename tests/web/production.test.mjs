@@ -6,8 +6,8 @@ import { useSite, toDriveC, toLessonBase } from './support/site.mjs';
 
 const site = useSite();
 
-async function atModeChoice() {
-  const program = await site.open();
+async function atModeChoice(options = {}) {
+  const program = await site.open(options);
   await program.press(...toDriveC, ...toLessonBase);
   await program.waitForText('Choix du mode de production :');
   return program;
@@ -40,19 +40,25 @@ test('a text made sentence by sentence: accepted sentences stay, a refused one g
   assert.deepEqual(program.errors, []);
 });
 
-test('keys typed while a sentence is being typed out are all kept, in order', async () => {
-  const program = await atModeChoice();
-  await program.press('ArrowDown', 'Enter');
-  await program.waitForText('PHRASES PAR PHRASES');
-  // Accept three sentences without waiting: each arrives during the typing pauses of
-  // the next sentence, then S stops the text after the fourth.
-  for (const key of ['a', 'a', 'a', 's']) await program.page.keyboard.press(key);
-  await program.waitForText(endOfTextMenu);
-  await program.press('Enter');  // "Modifier votre texte": the editor shows the whole text
-  await program.waitForText('MODIFICATION');
-  const sentences = (await textWindow(program)).join(' ').split(/(?<=[a-z])\s+(?=[A-Z])/);
-  assert.ok((await textWindow(program)).length >= 3, await program.dump());
-  assert.ok(sentences.length >= 1);
+test('keys typed while sentences are being typed out are all kept, in order', async () => {
+  // The same clock gives the same sentences: one user waits for each sentence before
+  // answering, the other types every answer at once, during the typing pauses.
+  const time = new Date('2026-03-02T09:15:00');
+  const answers = ['a', 'r', 'a', 'a', 's'];
+  const texts = [];
+  for (const typeAhead of [false, true]) {
+    const program = await atModeChoice({ time });
+    await program.press('ArrowDown', 'Enter');
+    await program.waitForText('PHRASES PAR PHRASES');
+    if (typeAhead) for (const key of answers) await program.page.keyboard.press(key);
+    else await program.press(...answers);
+    await program.waitForText(endOfTextMenu);
+    await program.press('Enter');  // "Modifier votre texte": the editor shows the whole text
+    await program.waitForText('MODIFICATION');
+    texts.push(await textWindow(program));
+  }
+  assert.ok(texts[0].length > 0);
+  assert.deepEqual(texts[1], texts[0]);
 });
 
 test('the editor: Ctrl+P asks where to move the sentence and the browser prints nothing', async () => {

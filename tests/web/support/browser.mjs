@@ -20,8 +20,10 @@ export class Varilexe {
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
 
-  static async open(browser, url, { viewport = { width: 1024, height: 640 } } = {}) {
+  // time: a fixed clock (a Date), so that the program draws the same text every time.
+  static async open(browser, url, { viewport = { width: 1024, height: 640 }, time = null } = {}) {
     const page = await browser.newPage({ viewport });
+    if (time !== null) await page.clock.setFixedTime(time);
     const program = new Varilexe(page);
     await page.goto(url);
     await program.idle();

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the browser edition's site into SITE and runs the browser tests on it in
+# headless Chromium. The test driver (playwright-core) comes from npm, as pinned in
+# package-lock.json. Usage: run-browser-tests.sh SITE [node --test options]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+site=${1:?usage: run-browser-tests.sh SITE}
+shift
+"$here/../../tools/build-web.sh" "$site" >/dev/null
+cd "$here"
+if ! node -e "require.resolve('playwright-core')" 2>/dev/null; then
+  npm ci --no-audit --no-fund --loglevel=error >/dev/null
+fi
+export VARILEXE_SITE=$site
+exec node --test --test-concurrency=1 "$@" ./*.test.mjs
