@@ -56,10 +56,13 @@ cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/fonts/LICENCE-DejaVu.txt"
-# The learners' sample bases, as installed with the terminal edition.
-for base in LECON.VLX ANIMAUX.VLX; do
-  cp "$root/data/$base" "$staging/bases/"
-  echo "$base" >>"$staging/bases/index.txt"
+# The learners' sample bases, as installed with the terminal edition: the incomplete
+# base is a demonstration for developers.
+for base in "$root"/data/*.VLX; do
+  name=$(basename "$base")
+  [ "$name" = INCOMPLE.VLX ] && continue
+  cp "$base" "$staging/bases/"
+  echo "$name" >>"$staging/bases/index.txt"
 done
 touch "$staging/$marker"
 chmod -R a+rX "$staging"

@@ -2,13 +2,14 @@
 // question and the start again.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSite, toDriveC, toLessonBase } from './support/site.mjs';
+import { useSite, toDriveC, chooseFile } from './support/site.mjs';
 
 const site = useSite();
 
 async function atModeChoice(options = {}) {
   const program = await site.open(options);
-  await program.press(...toDriveC, ...toLessonBase);
+  await program.press(...toDriveC);
+  await chooseFile(program, 'LECON');
   await program.waitForText('Choix du mode de production :');
   return program;
 }

@@ -107,5 +107,5 @@ test('the base list of a school that adds its own base, with a name that is no D
   assert.equal(files.length, 2, await program.dump());
   await program.press('ArrowRight', 'Enter');
   await program.waitForText('Choix du mode de production :');
-  assert.match(await program.text(1, 25, 14), /^║VOCABU~1 +427║$/);
+  assert.equal(await program.text(1, 25, 14), `║VOCABU~1 ${lesson.length / 42}║`);
 });

@@ -35,5 +35,11 @@ export function useSite() {
 
 // Keys from the logo to the file list of drive C: (the drive menu opens on A:).
 export const toDriveC = ['x', 'ArrowDown', 'ArrowDown', 'Enter'];
-// From the file list of C: ([nouveau] ANIMAUX LECON) to the mode choice on LECON.
-export const toLessonBase = ['ArrowRight', 'ArrowRight', 'Enter'];
+// In the file list, the entry of this name chosen with the arrows (the list is one row
+// of entries, "[nouveau]" first).
+export async function chooseFile(program, name) {
+  const entries = (await program.text(2, 4, 48)).trim().split(/\s+/);
+  const index = entries.indexOf(name);
+  if (index < 0) throw new Error(`no ${name} in the file list:` + await program.dump());
+  await program.press(...Array(index).fill('ArrowRight'), 'Enter');
+}
