@@ -1,0 +1,125 @@
+// The browser edition's benchmark (not a test): the site's transferred size, the time
+// from page load to the logo drawn, from a key to its cells painted, and the cells each
+// update touches against those that changed. Prints a report; judges nothing.
+// Usage: node benchmark.mjs [SITE]   (default: the site tools/build-web.sh writes)
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { startServer } from './support/server.mjs';
+import { launchBrowser, Varilexe } from './support/browser.mjs';
+import { siteDirectory } from './support/site.mjs';
+
+const site = process.argv[2] ? path.resolve(process.argv[2]) : siteDirectory;
+const loads = 10;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+async function transferredSizes(server, browser) {
+  const page = await browser.newPage();
+  const urls = new Set();
+  page.on('requestfinished', (request) => urls.add(request.url()));
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  await page.close();
+  const sizes = [];
+  for (const url of urls) {
+    const relative = decodeURIComponent(new URL(url).pathname.slice(new URL(server.url).pathname.length)) || 'index.html';
+    const bytes = await fs.readFile(path.join(site, relative));
+    sizes.push({ file: relative, bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+  }
+  return sizes.sort((a, b) => b.gzip - a.gzip);
+}
+
+async function timeToLogo(server, browser) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext();  // nothing cached from the load before
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.varilexe && window.varilexe.stats.firstDrawnAt > 0, null, { polling: 5 });
+    times.push(await page.evaluate(() => window.varilexe.stats.firstDrawnAt));
+    await context.close();
+  }
+  return times;
+}
+
+// Keys in the drive menu and the file list: for each, the time from the key event to
+// the frame that shows it, whether its cells were in the page before that frame, and
+// the cells touched against the cells that changed.
+async function keysToPaint(server, browser) {
+  const page = await browser.newPage();
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  await program.press('x');
+  await page.evaluate(() => {
+    window.touched = new Set();
+    new MutationObserver((records) => {
+      for (const record of records) {
+        const cell = record.target.nodeType === Node.TEXT_NODE ? record.target.parentNode : record.target;
+        if (cell.tagName === 'SPAN') window.touched.add(cell);
+      }
+    }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true, attributes: true });
+    window.keyFrames = [];
+    document.addEventListener('keydown', (event) => {
+      const cellsBefore = window.varilexe.stats.cellsTouched;
+      requestAnimationFrame(() => {
+        window.keyFrames.push({ delay: performance.now() - event.timeStamp,
+                                drawnBeforeFrame: window.varilexe.stats.cellsTouched > cellsBefore });
+      });
+    }, { capture: true });
+  });
+  const snapshot = () => page.evaluate(() => {
+    const rows = window.varilexe.screen();
+    const cells = [];
+    for (let row = 1; row <= 25; ++row)
+      for (let column = 1; column <= 80; ++column)
+        cells.push([...rows[row - 1]][column - 1] + ':' + window.varilexe.attribute(column, row));
+    return cells;
+  });
+  const keys = ['ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowDown', 'Enter', 'ArrowRight', 'ArrowRight', 'ArrowLeft',
+                'ArrowRight', 'Escape'];
+  const updates = [];
+  for (const key of keys) {
+    const before = await snapshot();
+    await page.evaluate(() => window.touched.clear());
+    await program.press(key);
+    await page.waitForFunction((n) => window.keyFrames.length >= n, updates.length + 1);
+    const after = await snapshot();
+    updates.push({ key, changed: before.filter((cell, i) => cell !== after[i]).length,
+                   touched: await page.evaluate(() => window.touched.size) });
+  }
+  const frames = await page.evaluate(() => window.keyFrames);
+  await page.close();
+  return { updates, frames };
+}
+
+const server = await startServer(site);
+const browser = await launchBrowser();
+try {
+  const sizes = await transferredSizes(server, browser);
+  const total = sizes.reduce((sum, s) => sum + s.gzip, 0);
+  console.log('Transferred size (gzip -9 of every file the page loads):');
+  for (const s of sizes) console.log(`  ${s.file.padEnd(28)} ${String(s.bytes).padStart(8)} B  ${String(s.gzip).padStart(7)} B gzip`);
+  console.log(`  total ${(total / 1024).toFixed(1)} KiB gzip (${total} B)`);
+
+  const times = await timeToLogo(server, browser);
+  console.log(`Page load to logo drawn, ${loads} loads: median ${median(times).toFixed(1)} ms ` +
+              `(${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms)`);
+
+  const { updates, frames } = await keysToPaint(server, browser);
+  const delays = frames.map((f) => f.delay);
+  console.log(`Key to painted frame, ${frames.length} keys: median ${median(delays).toFixed(1)} ms, ` +
+              `max ${Math.max(...delays).toFixed(1)} ms; cells in the page before the next frame: ` +
+              `${frames.filter((f) => f.drawnBeforeFrame).length} of ${frames.length}`);
+  console.log('Cells changed and cells touched per key:');
+  for (const u of updates) console.log(`  ${u.key.padEnd(10)} changed ${String(u.changed).padStart(4)}  touched ${String(u.touched).padStart(4)}`);
+} finally {
+  await browser.close();
+  await server.close();
+}
