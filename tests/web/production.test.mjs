@@ -78,6 +78,20 @@ test('the editor: Ctrl+P asks where to move the sentence and the browser prints 
       if (event.ctrlKey && event.key !== 'Control') window.printing.keys.push({ key: event.key, prevented: event.defaultPrevented });
     });
   });
+  // The editor's cursor: one shape for overwriting, the other for inserting; Insert
+  // switches between them.
+  const shape = () => program.page.evaluate(() => {
+    const cursor = document.querySelector('.cursor');
+    const row = document.querySelector('#screen > div').getBoundingClientRect().height;
+    return cursor.hidden ? 'hidden' : Math.round(8 * cursor.getBoundingClientRect().height / row) + '/8';
+  });
+  const editing = await shape();
+  await program.press('Insert');
+  const inserting = await shape();
+  await program.press('Insert');
+  assert.deepEqual([editing, inserting].sort(), ['2/8', '8/8'], 'an underline and a block');
+  assert.equal(await shape(), editing);
+
   await program.press('Control+p');
   await program.waitForText('placer avant quelle phrase ?');
   await program.press('Control+s', 'Control+d');

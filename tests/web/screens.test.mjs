@@ -58,6 +58,7 @@ test('the logo is the file varilogo, every attribute as stored, and waits for a 
   assert.equal(await program.page.title(), 'VARILEXE');
   assert.equal(await program.page.getAttribute('html', 'lang'), 'fr');
   assert.equal(await program.page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await program.page.evaluate(() => document.querySelector('.cursor').hidden), true, 'no cursor');
   assert.deepEqual(program.errors, []);
 });
 
