@@ -25,6 +25,19 @@
 
 namespace pty_test {
 
+// Control sequences ESC [ parameters final in the output whose parameters (digits and
+// semicolons) begin with `parametersStart`.
+inline std::size_t countControlSequences(const std::string& output, const std::string& parametersStart,
+                                         const std::string& final) {
+  const std::string start = "\x1b[" + parametersStart;
+  std::size_t found = 0;
+  for (auto at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+    const auto end = output.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && output.compare(end, final.size(), final) == 0) ++found;
+  }
+  return found;
+}
+
 class PtyTerminal {
  public:
   using Clock = std::chrono::steady_clock;

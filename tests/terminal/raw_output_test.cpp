@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
@@ -27,10 +26,7 @@ std::string sourceFile(const std::string& relative) {
 }
 
 // DECSCUSR sequences in the output.
-int cursorStyles(const std::string& output) {
-  static const std::regex style("\x1b\\[[0-9]* q");
-  return static_cast<int>(std::distance(std::sregex_iterator(output.begin(), output.end(), style), {}));
-}
+std::size_t cursorStyles(const std::string& output) { return pty_test::countControlSequences(output, "", " q"); }
 
 class RawOutput : public ::testing::Test {
  protected:
@@ -103,7 +99,7 @@ TEST_F(RawOutput, TheEditorsCursorShapesReachTheTerminalAsTheyChange) {
     terminal->type(kInsert);
     EXPECT_TRUE(terminal->waitFor(shape, mark, 1s)) << "no " << (shape == kBlock ? "block" : "underline");
     terminal->pump(100ms);
-    EXPECT_EQ(cursorStyles(terminal->output().substr(mark)), 1);
+    EXPECT_EQ(cursorStyles(terminal->output().substr(mark)), 1u);
   }
 }
 
@@ -118,7 +114,7 @@ TEST_F(RawOutput, WithoutTheCursorStyleCapabilityNoShapeIsSentAndTheEditorWorks)
     EXPECT_TRUE(terminal->waitFor(visibility, mark, 1s));
   }
   step(*terminal, "\x1b", "(O/N)");
-  EXPECT_EQ(cursorStyles(terminal->output()), 0) << "a cursor style was sent";
+  EXPECT_EQ(cursorStyles(terminal->output()), 0u) << "a cursor style was sent";
 }
 
 // Terminals without a screen of their own for full-screen programs: the program's last

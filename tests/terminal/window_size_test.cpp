@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/terminal/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
@@ -23,10 +21,7 @@ const std::string kLeaveAlternateScreen = "\x1b[?1049l";
 constexpr int kStatusLeftAtNotice = 3;
 
 // Window-size requests of any size in the output.
-std::size_t sizeRequests(const std::string& output) {
-  static const std::regex request("\x1b\\[8;[0-9]+;[0-9]+t");
-  return static_cast<std::size_t>(std::distance(std::sregex_iterator(output.begin(), output.end(), request), {}));
-}
+std::size_t sizeRequests(const std::string& output) { return pty_test::countControlSequences(output, "8;", "t"); }
 
 TEST(WindowSizeRequest, OnlyXtermLikeTerminalsAreAsked) {
   for (const auto& [term, asked] : std::vector<std::pair<std::string, bool>>{{"xterm", true},
