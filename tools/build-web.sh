@@ -30,6 +30,7 @@ fi
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+mkdir -p "$work"
 log=$work/build.log
 emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DVARILEXE_TESTS=OFF -DVARILEXE_BENCH=OFF "${launcher[@]}" >"$log" 2>&1 &&

@@ -280,13 +280,14 @@ check "one job for one printout" 1 "$(find "$work/received" -name 'job-*.data' |
 # --- a job that the spooler refuses -------------------------------------------------
 # The queue is ready when the device is opened and stops taking jobs before it is closed.
 coproc DRIVER { "$driver" refuse-at-close; }
-driver_out=${DRIVER[0]} driver_in=${DRIVER[1]}
+# bash unsets DRIVER_PID as soon as the driver ends, which it may do before the wait.
+driver_out=${DRIVER[0]} driver_in=${DRIVER[1]} driver_pid=$DRIVER_PID
 read -r -t 20 written <&"$driver_out"
 check "device open and written" written "${written:-}"
 cupsreject "$record_queue"
 echo close >&"$driver_in"
 read -r -t 20 outcome <&"$driver_out"
-wait "$DRIVER_PID" 2>/dev/null
+wait "$driver_pid" 2>/dev/null || true
 check "refused job reported as refused" refused "${outcome:-}"
 cupsaccept "$record_queue"
 check "the refused job left nothing" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
