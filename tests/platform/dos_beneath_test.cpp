@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/DosListing.h"
 #include "platform/dos/DosFileSystem.h"
 #include "platform/dos/HostBeneath.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -151,41 +150,29 @@ TEST(DosBeneath, ASwappedDirectoryLinkNeverListsOutsideNames) {
   });
 }
 
-// Reports in the child of a privilege-dropping test: the parent sees the exit status.
+// Reports in the child of an ordinary user's test: the parent sees the exit status.
 bool check(bool condition, const std::string& what) {
   if (!condition) std::cerr << "failed: " << what << "\n";
   return condition;
 }
 
-// The tests run as root, who may read anything: the check runs in a child that has
-// become an ordinary user.
 TEST(DosBeneath, ADirectoryTheUserMayNotReadIsNotEntered) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+  expectAsOrdinaryUser([] {
     bool ok = true;
-    {
-      Drives drives;
-      drives.c.write("LOCKED/BASE.VLX", "x");
-      drives.c.write("TOP.VLX", "top");
-      chmod((drives.c.path() / "LOCKED").c_str(), 0);
-      ok &= check(drives.files.changeDirectory("LOCKED") == DosError::Failed, "the change fails as a disk error");
-      ok &= check(drives.criticalErrors == 1, "the disk error is told once");
-      ok &= check(drives.files.currentDirectory() == "C:\\", "the current directory stays");
-      ok &= check(listDirectory(drives.files, "*.*", DosAttribute::Directory) ==
-                      std::vector<Listed>{{"LOCKED", 0x10}, {"TOP.VLX", 0x20}},
-                  "the root is still listed");
-      ok &= check(drives.criticalErrors == 1, "listing the root tells nothing more");
-      chmod((drives.c.path() / "LOCKED").c_str(), 0755);
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an ordinary user here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's report above";
+    Drives drives;
+    drives.c.write("LOCKED/BASE.VLX", "x");
+    drives.c.write("TOP.VLX", "top");
+    chmod((drives.c.path() / "LOCKED").c_str(), 0);
+    ok &= check(drives.files.changeDirectory("LOCKED") == DosError::Failed, "the change fails as a disk error");
+    ok &= check(drives.criticalErrors == 1, "the disk error is told once");
+    ok &= check(drives.files.currentDirectory() == "C:\\", "the current directory stays");
+    ok &= check(listDirectory(drives.files, "*.*", DosAttribute::Directory) ==
+                    std::vector<Listed>{{"LOCKED", 0x10}, {"TOP.VLX", 0x20}},
+                "the root is still listed");
+    ok &= check(drives.criticalErrors == 1, "listing the root tells nothing more");
+    chmod((drives.c.path() / "LOCKED").c_str(), 0755);
+    return ok;
+  });
 }
 
 }  // namespace

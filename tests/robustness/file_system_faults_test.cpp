@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -118,39 +117,29 @@ TEST(FileSystemFaults, UnreadableDirectoryKeepsTheListingWhereItWas) {
 // in a child that has given up its privileges): a directory the user may not read is
 // not entered. One disk error is told, and the listing stays where it was.
 TEST(FileSystemFaults, DirectoryTheUserMayNotReadGivesOneDiskErrorAndTheListingStays) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+  expectAsOrdinaryUser([] {
     bool ok = true;
     auto check = [&ok](bool condition, const std::string& what, const std::string& screen) {
       if (!condition) std::cerr << "failed: " << what << "\n" << screen << "\n";
       ok &= condition;
     };
-    {
-      WholeProgram w;
-      w.p.driveC.write("LECONS/ANIMAUX.VLX", "x");
-      w.p.driveC.write("LECON.VLX", sampleBase("LECON.VLX"));
-      chmod((w.p.driveC.path() / "LECONS").c_str(), 0);
-      w.p.start();
-      w.p.type("x");
-      w.p.type(Key::Down + Key::Down + Key::Enter);
-      check(w.entry(0) == "»LECONS     ", "the directory is listed", w.p.screen());
-      w.open(0);
-      check(w.shows(kDiskError), "the disk error is told", w.p.screen());
-      w.p.type(Key::Enter);
-      check(!w.shows(kDiskError), "one Enter answers it: it is told once", w.p.screen());
-      check(w.p.machine.files().currentDirectory() == "C:\\", "the current directory stays", w.p.screen());
-      check(w.entry(0) == "»LECONS     " && w.entry(2) == "LECON       ", "the root is listed again", w.p.screen());
-      chmod((w.p.driveC.path() / "LECONS").c_str(), 0755);
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an ordinary user here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's report above";
+    WholeProgram w;
+    w.p.driveC.write("LECONS/ANIMAUX.VLX", "x");
+    w.p.driveC.write("LECON.VLX", sampleBase("LECON.VLX"));
+    chmod((w.p.driveC.path() / "LECONS").c_str(), 0);
+    w.p.start();
+    w.p.type("x");
+    w.p.type(Key::Down + Key::Down + Key::Enter);
+    check(w.entry(0) == "»LECONS     ", "the directory is listed", w.p.screen());
+    w.open(0);
+    check(w.shows(kDiskError), "the disk error is told", w.p.screen());
+    w.p.type(Key::Enter);
+    check(!w.shows(kDiskError), "one Enter answers it: it is told once", w.p.screen());
+    check(w.p.machine.files().currentDirectory() == "C:\\", "the current directory stays", w.p.screen());
+    check(w.entry(0) == "»LECONS     " && w.entry(2) == "LECON       ", "the root is listed again", w.p.screen());
+    chmod((w.p.driveC.path() / "LECONS").c_str(), 0755);
+    return ok;
+  });
 }
 
 // A start directory whose path is too long for the host to open: drive C: is not
