@@ -10,6 +10,7 @@ var varilexePage = (function () {
   const Cells = Columns * Rows;
   const ModifierShift = 1, ModifierAlt = 2, ModifierCtrl = 4, ModifierAltGraph = 8;
 
+  const displayElement = document.getElementById('display');
   const screenElement = document.getElementById('screen');
   const endedElement = document.getElementById('ended');
   const failedElement = document.getElementById('failed');
@@ -93,14 +94,16 @@ var varilexePage = (function () {
     });
   }
 
-  // The largest whole number of pixels per row at which the grid fits the window.
+  // The largest whole number of pixels per row at which the grid fits the room the page
+  // leaves it, above its bars.
   function fitGrid() {
     const probeSize = 100;
     screenElement.style.fontSize = probeSize + 'px';
     const box = screenElement.getBoundingClientRect();
-    if (box.width === 0 || box.height === 0) return;
+    const room = displayElement.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0 || room.width === 0 || room.height === 0) return;
     const rowHeight = box.height / Rows;
-    const scale = Math.min(window.innerWidth / box.width, window.innerHeight / box.height);
+    const scale = Math.min(room.width / box.width, room.height / box.height);
     const rowPixels = Math.max(1, Math.floor(rowHeight * scale));
     const fontSize = probeSize * rowPixels / rowHeight;
     screenElement.style.fontSize = fontSize + 'px';
@@ -142,6 +145,8 @@ var varilexePage = (function () {
 
   function onKeyDown(event) {
     if (!running || event.isComposing || event.metaKey) return;
+    // The page's own controls keep their keys.
+    if (event.target !== screenElement && event.target.closest && event.target.closest('.bar, .keybar')) return;
     // Ctrl+C over selected text copies it, as the page's text is there to be copied.
     if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && String(window.getSelection()) !== '') return;
     const packed = consoleBytesOf(event);
@@ -245,8 +250,9 @@ var varilexePage = (function () {
       locateFile: function (path) { return path; },
       preRun: [function () {
         config.addRunDependency('site-files');
-        siteFiles.then(function (files) {
+        Promise.all([siteFiles, varilexeUserBases.loaded]).then(function ([files]) {
           writeSiteFiles(config.FS, files);
+          varilexeUserBases.install(config.FS);
           config.removeRunDependency('site-files');
         }, failed);
       }],
@@ -266,10 +272,14 @@ var varilexePage = (function () {
       else wakeReader = wakeUp;
     },
     programEnded: programEnded,
+    printerReady: function () { return varilexePrintout.ready(); },
+    print: function (text) { varilexePrintout.print(text); },
   };
 
   document.addEventListener('keydown', onKeyDown);
   screenElement.addEventListener('mousedown', function () { screenElement.focus(); });
+  // The bars under the grid change height as bases come and go: the grid follows its room.
+  new ResizeObserver(function () { fitGrid(); }).observe(displayElement);
   window.addEventListener('resize', fitGrid);
   document.fonts.load('16px "Varilexe Mono"').then(fitGrid, fitGrid);
   fitGrid();
@@ -285,5 +295,7 @@ var varilexePage = (function () {
     stats: stats,
   };
 
-  return { start: start, failed: failed };
+  function focusScreen() { if (!screenElement.hidden) screenElement.focus(); }
+
+  return { start: start, failed: failed, focusScreen: focusScreen };
 })();

@@ -16,6 +16,11 @@ int varilexe_take_console_byte();
 void varilexe_wait_for_console_byte();
 // Suspends for this many milliseconds; keys typed meanwhile are kept.
 void varilexe_pause(int milliseconds);
+// Whether the page can print (the browser has a print dialog).
+int varilexe_printer_ready();
+// Hands the page a printout: UTF-8 text, one LF per line. The page shows it in its
+// print view and opens the print dialog on it.
+void varilexe_print(const char* text, int length);
 // Suspends while the page says that the program has ended, until the user starts it again.
 void varilexe_wait_for_restart();
 }

@@ -18,6 +18,12 @@ mergeInto(LibraryManager.library, {
       setTimeout(wakeUp, milliseconds);
     });
   },
+  varilexe_printer_ready: function () {
+    return Module['page'].printerReady() ? 1 : 0;
+  },
+  varilexe_print: function (text, length) {
+    Module['page'].print(UTF8ToString(text, length));
+  },
   varilexe_wait_for_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       Module['page'].programEnded(wakeUp);

@@ -1,15 +1,20 @@
 #pragma once
-// "PRN" in the page: no printer yet, so the program reports it as not ready.
+// "PRN" in the page: the printout goes to the page's print view, translated as for the
+// terminal's spooler, and the page opens the browser's print dialog on it. The printer
+// is ready whenever the page can print.
+
+#include <string>
 
 #include "platform/PrinterDevice.h"
 
 class WebPrinter : public PrinterDevice {
  public:
-  uint8_t status() override { return NotReady; }
-  bool open() override { return false; }
-  void write(uint8_t) override {}
-  bool close() override { return false; }
+  uint8_t status() override;
+  bool open() override;
+  void write(uint8_t byte) override;
+  bool close() override;
 
  private:
-  static constexpr uint8_t NotReady = 0x00;
+  bool open_ = false;
+  std::string printout_;
 };

@@ -1,0 +1,51 @@
+// The printer of the browser edition. The program's printout reaches the page as the
+// terminal's spooler receives it (UTF-8, one LF per line); the page lays it out in its
+// print view, opens the browser's print dialog on it (whose "save as PDF" is the PDF
+// export), and offers it as a text file to download. The program cannot tell a print
+// from a cancelled dialog: both count as printed.
+'use strict';
+
+var varilexePrintout = (function () {
+  const textElement = document.getElementById('printout-text');
+  const downloadButton = document.getElementById('download-printout');
+  let download = null;  // { name, url } of the last printout
+
+  // The base's name and the date stand on the printout's first line in the frame:
+  // "║ 21-12-1989 ... LECON ... ║".
+  function fileName(text) {
+    const match = /║ (\d{1,2})-(\d{1,2})-(\d{4}) +([^ ║]*)/.exec(text);
+    if (match === null) return 'VARILEXE.txt';
+    const [, day, month, year, base] = match;
+    const name = base.replace(/[^A-Za-z0-9_-]/g, '_') || 'VARILEXE';
+    return name + '-' + year + '-' + month.padStart(2, '0') + '-' + day.padStart(2, '0') + '.txt';
+  }
+
+  function offerDownload(text) {
+    if (download !== null) URL.revokeObjectURL(download.url);
+    download = { name: fileName(text), url: URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' })) };
+    downloadButton.hidden = false;
+  }
+
+  downloadButton.addEventListener('click', function () {
+    if (download === null) return;
+    const link = document.createElement('a');
+    link.href = download.url;
+    link.download = download.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    varilexePage.focusScreen();
+  });
+
+  function print(text) {
+    textElement.textContent = text;
+    offerDownload(text);
+    // Once the program is back at its next screen: the dialog holds the page while open.
+    setTimeout(function () { window.print(); }, 0);
+  }
+
+  return {
+    ready: function () { return typeof window.print === 'function'; },
+    print: print,
+  };
+})();
