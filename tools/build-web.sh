@@ -52,7 +52,7 @@ pyftsubset "$font" --text-file="$work/font/glyphs.txt" --flavor=woff2 --layout-f
 staging=$(mktemp -d "$work/site.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
 mkdir -p "$staging/bases" "$staging/fonts"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/user-bases.js" "$root/web/printout.js" "$root/web/varilexe.css" "$staging/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/user-bases.js" "$root/web/printout.js" "$root/web/keybar.js" "$root/web/varilexe.css" "$staging/"
 cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"

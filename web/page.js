@@ -136,11 +136,27 @@ var varilexePage = (function () {
 
   // Asked of the program's own key table. The program is suspended meanwhile, so the
   // names go through the buffer it keeps for them, not through its stack.
-  function consoleBytesOf(event) {
+  function consoleBytesOf(key, code, modifiers) {
     const text = program._varilexe_key_text(), size = program._varilexe_key_text_size();
-    program.stringToUTF8(event.key, text, size);
-    program.stringToUTF8(event.code, text + size, size);
-    return program._varilexe_console_bytes(modifiersOf(event));
+    program.stringToUTF8(key, text, size);
+    program.stringToUTF8(code, text + size, size);
+    return program._varilexe_console_bytes(modifiers);
+  }
+
+  // A key of the page's own (the key bar, the device's on-screen keyboard), by the names
+  // of a key event; false when the program has no use for it.
+  function sendKey(key, code, modifiers) {
+    if (!running) return false;
+    const packed = consoleBytesOf(key, code, modifiers);
+    if (packed === 0) return false;
+    typePacked(packed);
+    return true;
+  }
+
+  function typePacked(packed) {
+    const length = packed >> 16;
+    if (length === 2) typeBytes([(packed >> 8) & 0xFF, packed & 0xFF]);
+    else typeBytes([(packed >> 8) & 0xFF]);
   }
 
   function onKeyDown(event) {
@@ -149,12 +165,10 @@ var varilexePage = (function () {
     if (event.target !== screenElement && event.target.closest && event.target.closest('.bar, .keybar')) return;
     // Ctrl+C over selected text copies it, as the page's text is there to be copied.
     if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' && String(window.getSelection()) !== '') return;
-    const packed = consoleBytesOf(event);
+    const packed = consoleBytesOf(event.key, event.code, modifiersOf(event));
     if (packed === 0) return;
     event.preventDefault();
-    const length = packed >> 16;
-    if (length === 2) typeBytes([(packed >> 8) & 0xFF, packed & 0xFF]);
-    else typeBytes([(packed >> 8) & 0xFF]);
+    typePacked(packed);
   }
 
   function typeBytes(bytes) {
@@ -297,5 +311,5 @@ var varilexePage = (function () {
 
   function focusScreen() { if (!screenElement.hidden) screenElement.focus(); }
 
-  return { start: start, failed: failed, focusScreen: focusScreen };
+  return { start: start, failed: failed, focusScreen: focusScreen, sendKey: sendKey };
 })();

@@ -1,0 +1,96 @@
+// A tablet without a keyboard: the key bar under the grid drives the program with
+// touches, the device's keyboard types letters, and screen and bar fit a 10-inch
+// tablet in both orientations.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useSite } from './support/site.mjs';
+import { Varilexe } from './support/browser.mjs';
+
+const site = useSite();
+
+// A 10-inch tablet, as its browser measures it.
+const tablet = { landscape: { width: 1280, height: 800 }, portrait: { width: 800, height: 1280 } };
+
+async function openTablet(viewport) {
+  const server = await site.serve();
+  const context = await site.browser.newContext({ viewport, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  return program;
+}
+
+// Each key of the bar touched once the program waits for it.
+async function tap(program, ...labels) {
+  for (const label of labels) {
+    await program.page.getByRole('toolbar', { name: 'Touches' }).getByRole('button', { name: label, exact: true }).tap();
+    await program.idle();
+  }
+}
+
+test('the key bar drives a whole text with touches, and the device keyboard types letters', async () => {
+  const program = await openTablet(tablet.landscape);
+  await program.page.evaluate(() => {
+    window.printDialogs = 0;
+    window.print = () => { window.printDialogs += 1; };
+  });
+  // The device's keyboard types a letter without a key event: it leaves the logo.
+  await program.page.getByRole('button', { name: 'Clavier…' }).tap();
+  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'soft-keyboard');
+  await program.page.keyboard.insertText('x');
+  await program.waitForText('SELECTION DE LA BASE DE MOTS');
+  assert.equal(await program.page.locator('#keybar').isVisible(), true, 'the device keyboard hides no key');
+
+  await tap(program, 'Flèche bas', 'Flèche bas', 'Entrée');
+  const entries = (await program.text(2, 4, 48)).trim().split(/\s+/);
+  await tap(program, ...Array(entries.indexOf('LECON')).fill('Flèche droite'), 'Entrée');
+  await program.waitForText('Choix du mode de production :');
+  await tap(program, 'Flèche bas', 'Entrée');
+  await program.waitForText('PHRASES PAR PHRASES');
+  await tap(program, 'A', 'R', 'A', 'S');
+  await program.waitForText('Souhaitez-vous:');
+  await tap(program, 'Entrée');  // "Modifier votre texte"
+  await program.waitForText('MODIFICATION');
+  await tap(program, 'Ctrl+P');
+  await program.waitForText('placer avant quelle phrase ?');
+  await tap(program, 'Flèche droite', 'Entrée');
+  assert.ok(!(await program.contains('placer avant quelle phrase ?')), await program.dump());
+  await tap(program, 'Échap');
+  await program.waitForText('Voulez-vous réellement arrêter les modifications? (O/N)');
+  await tap(program, 'O');
+  await program.waitForText('Souhaitez-vous:');
+  await tap(program, 'Flèche bas', 'Entrée');  // "Imprimer votre texte"
+  await program.waitForText('Positionner votre feuille en début de page puis ENTREE');
+  await tap(program, 'Entrée');
+  await program.page.waitForFunction(() => window.printDialogs === 1);
+  assert.deepEqual(program.errors, []);
+  await program.page.context().close();
+});
+
+test('screen and key bar fit a 10-inch tablet in both orientations, the bar never over the grid', async () => {
+  for (const [orientation, viewport] of Object.entries(tablet)) {
+    const program = await openTablet(viewport);
+    const boxes = await program.page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { screen: box('screen'), keybar: box('keybar'), bar: box('bar') };
+    });
+    for (const [name, box] of Object.entries(boxes))
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport.width + 0.5 && box.bottom <= viewport.height + 0.5,
+                `${name} inside the ${orientation} window: ${JSON.stringify(box)}`);
+    assert.ok(boxes.screen.bottom <= boxes.keybar.top + 0.5, `the key bar is under the grid (${orientation})`);
+    // Wide enough to read: at least half the window's width or height.
+    assert.ok(boxes.screen.width >= viewport.width / 2 || boxes.screen.height >= viewport.height / 2, orientation);
+    await program.page.context().close();
+  }
+});
+
+test('on a computer the bar stays away; on a touch screen a real key puts it away', async () => {
+  const program = await site.open();
+  assert.equal(await program.page.locator('#keybar').isVisible(), false);
+  const touch = await openTablet(tablet.landscape);
+  assert.equal(await touch.page.locator('#keybar').isVisible(), true);
+  await touch.press('x');
+  assert.equal(await touch.page.locator('#keybar').isVisible(), false);
+  await touch.page.context().close();
+});

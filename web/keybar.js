@@ -1,0 +1,46 @@
+// The keys of a device without a keyboard (a tablet, a phone): a bar of the keys the
+// program's screens use, under the grid, and a button that brings up the device's own
+// keyboard for typing letters. The bar shows on a coarse pointer until a key event
+// from a real keyboard has been seen.
+'use strict';
+
+(function () {
+  const ModifierCtrl = 4;
+  const bar = document.getElementById('keybar');
+  const softKeyboard = document.getElementById('soft-keyboard');
+  const keyboardButton = document.getElementById('show-keyboard');
+  let keyboardSeen = false;
+
+  function showBar(visible) {
+    if (bar.hidden === !visible) return;
+    bar.hidden = !visible;
+  }
+  const coarse = window.matchMedia('(pointer: coarse)');
+  showBar(coarse.matches);
+  coarse.addEventListener('change', function () { showBar(coarse.matches && !keyboardSeen); });
+
+  // A key from a real keyboard: the bar is not needed. The device's on-screen keyboard
+  // types into its own field, which does not count.
+  document.addEventListener('keydown', function (event) {
+    if (event.target === softKeyboard || keyboardSeen) return;
+    keyboardSeen = true;
+    showBar(false);
+  }, true);
+
+  for (const button of bar.querySelectorAll('button[data-key]')) {
+    // The focus stays where it is, so that the device's keyboard stays up if it is.
+    button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function () {
+      const key = button.dataset.key;
+      varilexePage.sendKey(key, button.dataset.code || key, 'ctrl' in button.dataset ? ModifierCtrl : 0);
+    });
+  }
+
+  keyboardButton.addEventListener('click', function () { softKeyboard.focus(); });
+  // What the device's keyboard types without a key event of its own (it gives none, or
+  // one named "Unidentified"): every character as a key of its own.
+  softKeyboard.addEventListener('input', function () {
+    for (const character of softKeyboard.value) varilexePage.sendKey(character, '', 0);
+    softKeyboard.value = '';
+  });
+})();
