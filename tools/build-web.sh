@@ -52,7 +52,9 @@ pyftsubset "$font" --text-file="$work/font/glyphs.txt" --flavor=woff2 --layout-f
 staging=$(mktemp -d "$work/site.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
 mkdir -p "$staging/bases" "$staging/fonts"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/user-bases.js" "$root/web/printout.js" "$root/web/keybar.js" "$root/web/varilexe.css" "$staging/"
+for file in index.html varilexe.css page.js user-bases.js printout.js keybar.js offline.js; do
+  cp "$root/web/$file" "$staging/"
+done
 cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"
@@ -65,6 +67,35 @@ for base in "$root"/data/*.VLX; do
   cp "$base" "$staging/bases/"
   echo "$name" >>"$staging/bases/index.txt"
 done
+# The icon of the installed app, where the desktop's icon is.
+mkdir -p "$staging/icons"
+icons=()
+for icon in varilexe.svg varilexe-256.png; do
+  [ -e "$root/docs/icons/$icon" ] || continue
+  cp "$root/docs/icons/$icon" "$staging/icons/"
+  icons+=("icons/$icon")
+done
+python3 - "$staging/manifest.webmanifest" "${icons[@]}" <<'PYTHON'
+import json, sys
+icons = [{"src": icon, "type": "image/svg+xml", "sizes": "any"} if icon.endswith(".svg")
+         else {"src": icon, "type": "image/png", "sizes": "256x256"} for icon in sys.argv[2:]]
+manifest = {"name": "VARILEXE", "short_name": "VARILEXE",
+            "description": "Composition de textes en anglais à partir d’une base de mots",
+            "lang": "fr", "start_url": "./", "scope": "./", "display": "standalone",
+            "background_color": "#000000", "theme_color": "#0000aa", "icons": icons}
+with open(sys.argv[1], "w", encoding="utf-8") as out:
+    json.dump(manifest, out, ensure_ascii=False, indent=1)
+PYTHON
+# The service worker keeps every file of the site, under a version drawn from them all.
+files=$(cd "$staging" && find . -type f ! -name "$marker" | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd "$staging" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+python3 - "$root/web/service-worker.js" "$staging/service-worker.js" "$version" $files <<'PYTHON'
+import json, sys
+source, target, version, files = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+text = open(source, encoding="utf-8").read()
+text = text.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files))
+open(target, "w", encoding="utf-8").write(text)
+PYTHON
 touch "$staging/$marker"
 chmod -R a+rX "$staging"
 

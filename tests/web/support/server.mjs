@@ -12,6 +12,9 @@ const types = {
   '.wasm': 'application/wasm',
   '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
 };
 
 // overrides: { 'bases/index.txt': 'text or Buffer', 'program.wasm': null (withheld) }
