@@ -34,7 +34,7 @@ mkdir -p "$work"
 log=$work/build.log
 emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DVARILEXE_TESTS=OFF -DVARILEXE_BENCH=OFF "${launcher[@]}" >"$log" 2>&1 &&
-  cmake --build "$work/wasm" -j "${VARILEXE_JOBS:-2}" --target varilexe_web >>"$log" 2>&1 || {
+  cmake --build "$work/wasm" -j "${VARILEXE_JOBS:-2}" --target varilexe_web varilexe_base_web >>"$log" 2>&1 || {
   cat "$log" >&2
   exit 1
 }
@@ -52,10 +52,13 @@ pyftsubset "$font" --text-file="$work/font/glyphs.txt" --flavor=woff2 --layout-f
 staging=$(mktemp -d "$work/site.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
 mkdir -p "$staging/bases" "$staging/fonts"
-for file in index.html varilexe.css page.js user-bases.js printout.js keybar.js offline.js; do
+for file in index.html base.html varilexe.css base.css page.js base-page.js base-storage.js user-bases.js printout.js keybar.js offline.js; do
   cp "$root/web/$file" "$staging/"
 done
 cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
+# The teachers' page: the word-base tool and the documented example source.
+cp "$work/wasm/src/platform/web/base-tool.js" "$work/wasm/src/platform/web/base-tool.wasm" "$staging/"
+cp "$root/docs/exemple-base.txt" "$staging/"
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/fonts/LICENCE-DejaVu.txt"

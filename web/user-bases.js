@@ -8,8 +8,6 @@
 
 var varilexeUserBases = (function () {
   const Directory = '/user';
-  const DatabaseName = 'varilexe';
-  const StoreName = 'bases';
 
   const openButton = document.getElementById('open-bases');
   const fileInput = document.getElementById('base-files');
@@ -31,60 +29,23 @@ var varilexeUserBases = (function () {
 
   // --- the browser's storage ------------------------------------------------------------
 
-  function openDatabase() {
-    return new Promise(function (resolve) {
-      let request;
-      try {
-        request = indexedDB.open(DatabaseName, 1);
-      } catch (error) {
-        return resolve(null);
-      }
-      request.onupgradeneeded = function () { request.result.createObjectStore(StoreName, { keyPath: 'name' }); };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function () { resolve(null); };
-      request.onblocked = function () { resolve(null); };
-    });
-  }
-  const database = openDatabase().then(function (db) {
+  const database = varilexeBaseStorage.open().then(function (db) {
     if (db === null) storageFailed();
     return db;
   });
 
-  // Runs one change in the store; a refusal (a full disk among others) is said once.
+  // A change to the kept bases; a refusal (a full disk among others) is said once.
   async function change(action) {
     const db = await database;
-    if (db === null) return;
-    await new Promise(function (resolve) {
-      let transaction;
-      try {
-        transaction = db.transaction(StoreName, 'readwrite');
-        action(transaction.objectStore(StoreName));
-      } catch (error) {
-        storageFailed();
-        return resolve();
-      }
-      transaction.oncomplete = resolve;
-      transaction.onerror = transaction.onabort = function (event) {
-        event.preventDefault();
-        storageFailed();
-        resolve();
-      };
-    });
+    if (db !== null && !(await action(db))) storageFailed();
   }
 
   async function storedBases() {
     const db = await database;
     if (db === null) return [];
-    return new Promise(function (resolve) {
-      try {
-        const request = db.transaction(StoreName, 'readonly').objectStore(StoreName).getAll();
-        request.onsuccess = function () { resolve(request.result); };
-        request.onerror = function () { storageFailed(); resolve([]); };
-      } catch (error) {
-        storageFailed();
-        resolve([]);
-      }
-    });
+    const stored = await varilexeBaseStorage.all(db);
+    if (stored === null) storageFailed();
+    return stored || [];
   }
 
   // --- drive D: in the program's file system ---------------------------------------------
@@ -151,7 +112,7 @@ var varilexeUserBases = (function () {
     bases.delete(name);
     if (fileSystem !== null) removeFile(fileSystem, name);
     showList();
-    change(function (store) { store.delete(name); });
+    change(function (db) { return varilexeBaseStorage.remove(db, name); });
     varilexePage.focusScreen();
   }
 
@@ -178,11 +139,11 @@ var varilexeUserBases = (function () {
       if (held !== null && held !== file.name) {
         bases.delete(held);
         if (fileSystem !== null) removeFile(fileSystem, held);
-        change(function (store) { store.delete(held); });
+        change(function (db) { return varilexeBaseStorage.remove(db, held); });
       }
       keep(file.name, bytes);
       showList();
-      await change(function (store) { store.put({ name: file.name, bytes: bytes }); });
+      await change(function (db) { return varilexeBaseStorage.put(db, file.name, bytes); });
     }
     varilexePage.focusScreen();
   }
@@ -192,6 +153,18 @@ var varilexeUserBases = (function () {
     for (const base of stored) bases.set(base.name, new Uint8Array(base.bytes));
     showList();
   });
+
+  // A base that the teachers' page, open beside this one, has just kept.
+  if ('BroadcastChannel' in window) {
+    new BroadcastChannel(varilexeBaseStorage.channelName).onmessage = function (event) {
+      const base = event.data;
+      if (!base || typeof base.name !== 'string' || !(base.bytes instanceof Uint8Array)) return;
+      loaded.then(function () {
+        keep(base.name, base.bytes);
+        showList();
+      });
+    };
+  }
 
   openButton.addEventListener('click', function () { fileInput.click(); });
   fileInput.addEventListener('change', function () {
