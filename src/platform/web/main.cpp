@@ -2,8 +2,9 @@
 //
 // The page has put the site's files into the in-browser file system before the start:
 // the word bases of the site's bases/ folder in /bases (drive C:, read-only) and the
-// logo in /site. Drive D: is /user, where the page puts the user's own bases, read-only. After the user quits, the page
-// says that the program has ended and offers to start it again: a fresh program on a fresh machine.
+// logo in /site. Drive D: is /user, where the page puts the user's own bases, read-only.
+// After the user quits, the page says that the program has ended and offers to start it
+// again: a fresh program on a fresh machine.
 
 #include <sys/stat.h>
 
