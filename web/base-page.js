@@ -105,6 +105,9 @@ var varilexeBasePage = (function () {
 
   let pending = 0;
   function compileSoon() {
+    // Until the new text is checked, the base of the old one is no longer offered.
+    base = null;
+    downloadButton.disabled = openOnD.disabled = true;
     clearTimeout(pending);
     pending = setTimeout(compile, 150);
   }

@@ -166,7 +166,11 @@ var varilexeUserBases = (function () {
     };
   }
 
-  openButton.addEventListener('click', function () { fileInput.click(); });
+  openButton.addEventListener('click', function () {
+    fileInput.click();
+    // The keys go back to the program, whether the user picks files or not.
+    varilexePage.focusScreen();
+  });
   fileInput.addEventListener('change', function () {
     const files = [...fileInput.files];
     fileInput.value = '';
