@@ -13,13 +13,5 @@ class OfflineMachine : public HeadlessMachine {
   PrinterDevice& printer() override { return printer_; }
 
  private:
-  class NoPrinter : public PrinterDevice {
-   public:
-    uint8_t status() override { return 0; }
-    bool open() override { return false; }
-    void write(uint8_t) override {}
-    bool close() override { return false; }
-  };
-
   NoPrinter printer_;
 };

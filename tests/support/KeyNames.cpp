@@ -24,13 +24,6 @@ class ByteQueueMachine : public HeadlessMachine {
   PrinterDevice& printer() override { return printer_; }
 
  private:
-  class NoPrinter : public PrinterDevice {
-   public:
-    uint8_t status() override { return 0; }
-    bool open() override { return false; }
-    void write(uint8_t) override {}
-    bool close() override { return false; }
-  };
   std::string bytes_;
   std::size_t next_ = 0;
   NoPrinter printer_;

@@ -113,6 +113,13 @@ class PtyTerminal {
   }
 
   // Reads until the program has written nothing for `quiet` (it waits for a key).
+  // Types bytes and waits for a text that the screen they lead to sends.
+  bool typeAndWaitFor(const std::string& bytes, const std::string& awaited) {
+    const std::size_t mark = output().size();
+    type(bytes);
+    return waitFor(awaited, mark);
+  }
+
   bool waitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto end = Clock::now() + limit;

@@ -44,11 +44,8 @@ class RawOutput : public ::testing::Test {
                                          columns);
   }
 
-  // Types bytes and waits for a text that the screen they lead to sends.
   static void step(PtyTerminal& terminal, const std::string& bytes, const std::string& awaited) {
-    const std::size_t mark = terminal.output().size();
-    terminal.type(bytes);
-    ASSERT_TRUE(terminal.waitFor(awaited, mark)) << "waiting for " << awaited;
+    ASSERT_TRUE(terminal.typeAndWaitFor(bytes, awaited)) << "waiting for " << awaited;
   }
 
   static void reachDriveMenu(PtyTerminal& terminal) {

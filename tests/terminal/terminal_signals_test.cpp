@@ -65,9 +65,7 @@ class ProgramSignals : public ::testing::Test {
   }
 
   static void step(PtyTerminal& terminal, const std::string& bytes, const std::string& awaited) {
-    const std::size_t mark = terminal.output().size();
-    terminal.type(bytes);
-    ASSERT_TRUE(terminal.waitFor(awaited, mark)) << "waiting for " << awaited;
+    ASSERT_TRUE(terminal.typeAndWaitFor(bytes, awaited)) << "waiting for " << awaited;
   }
 
   static void reachLogo(PtyTerminal& terminal) {

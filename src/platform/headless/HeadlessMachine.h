@@ -16,6 +16,15 @@
 #include "platform/CodePage437.h"
 #include "platform/Machine.h"
 
+// The printer of a machine that prints nothing: never ready.
+class NoPrinter : public PrinterDevice {
+ public:
+  uint8_t status() override { return 0; }
+  bool open() override { return false; }
+  void write(uint8_t) override {}
+  bool close() override { return false; }
+};
+
 class HeadlessMachine : public Machine {
  public:
   HeadlessMachine() : files_([this] { reportCriticalError(); }) {
