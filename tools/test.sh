@@ -10,7 +10,5 @@ for variant in build build-sanitize; do
   [ "$variant" = build-sanitize ] && options=(-DVARILEXE_SANITIZE=ON)
   cmake -S . -B "$variant" -G Ninja -DVARILEXE_DEV_WARNINGS=ON "${options[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
-  # The terminal tests time a real program in tmux: on a loaded machine one may miss its
-  # moment, so a failed test runs once more; a test that fails twice fails the run.
-  ctest --test-dir "$variant" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 --repeat until-pass:2
+  ctest --test-dir "$variant" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 done

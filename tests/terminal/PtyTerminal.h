@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,11 +47,24 @@ class PtyTerminal {
   // terminal of rows x columns; _exit with its result.
   PtyTerminal(const std::function<int()>& body, int rows = 25, int columns = 80) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) _exit(body());
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    // The modes "before" are read before the child exists: read after the fork, they
+    // could already be the program's own.
     tcgetattr(master_, &modesBefore_);
+    pid_ = fork();
+    if (pid_ < 0) {
+      close(slave);
+      close(master_);
+      throw std::runtime_error("fork failed");
+    }
+    if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(125);
+      _exit(body());
+    }
+    close(slave);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
   ~PtyTerminal() {
     if (status_ < 0) {
