@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BasePairs.h"
 #include "OfflineMachine.h"
 #include "Program.h"
+#include "SentenceRecords.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
@@ -34,7 +36,8 @@ std::string asOneLine(const char* laidOut) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> sampleSentences(std::string_view baseBytes, int count, uint32_t seed) {
+std::optional<std::vector<SampledSentence>> sampleSentencesWithRecords(std::string_view baseBytes, int count,
+                                                                       uint32_t seed) {
   OfflineMachine machine;
   auto program = std::make_unique<Program>(machine);
   fillWordBase(program->wordBase, baseBytes);
@@ -42,12 +45,25 @@ std::optional<std::vector<std::string>> sampleSentences(std::string_view baseByt
   setProductionWindows(program->console);
   program->production.random.seed(seed);
   auto draft = std::make_unique<SentenceDraft>();
-  std::vector<std::string> sentences;
+  std::vector<SampledSentence> sentences;
   uint8_t previous = NoConstruction;
   for (int i = 0; i < count; ++i) {
     previous = chooseConstruction(*program, previous);
+    const SentenceRecords replayed = replaySentence(program->wordBase, program->production.random, previous);
     composeSentence(*program, previous, *draft);
-    sentences.push_back(asOneLine(draft->c_str()));
+    sentences.push_back({asOneLine(draft->c_str()), replayed.records});
+    // The replay draws as the generator does; a sentence it cannot rebuild would name
+    // other groups than those printed.
+    std::vector<std::string_view> parts(replayed.parts.begin(), replayed.parts.end());
+    if (sentenceOf(parts) != sentences.back().text) sentences.back().records.clear();
   }
   return sentences;
+}
+
+std::optional<std::vector<std::string>> sampleSentences(std::string_view baseBytes, int count, uint32_t seed) {
+  const auto sampled = sampleSentencesWithRecords(baseBytes, count, seed);
+  if (!sampled) return std::nullopt;
+  std::vector<std::string> texts;
+  for (const auto& sentence : *sampled) texts.push_back(sentence.text);
+  return texts;
 }

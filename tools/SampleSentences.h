@@ -12,3 +12,12 @@
 // with the generator seeded with seed, each as UTF-8 on one line with its capital, as
 // the screen shows it. Nothing when the program would refuse the base as incomplete.
 std::optional<std::vector<std::string>> sampleSentences(std::string_view baseBytes, int count, uint32_t seed);
+
+// The same sentences, each with the records (from 0) of the groups it is made of, in
+// sentence order.
+struct SampledSentence {
+  std::string text;
+  std::vector<int> records;
+};
+std::optional<std::vector<SampledSentence>> sampleSentencesWithRecords(std::string_view baseBytes, int count,
+                                                                       uint32_t seed);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "BaseCheck.h"
+#include "BasePairs.h"
+#include "BaseSource.h"
 #include "SampleSentences.h"
 #include "Speller.h"
 #include "ToolFiles.h"
@@ -43,9 +45,22 @@ constexpr const char* kUsage =
     "      vérifie la base et compte ses groupes par catégorie\n"
     "  varilexe-base list BASE.VLX\n"
     "      écrit la base sous forme de texte, que compile sait relire\n"
-    "  varilexe-base sample BASE.VLX [--count N] [--seed S]\n"
+    "  varilexe-base sample BASE.VLX [--count N] [--seed S] [--lignes]\n"
     "      écrit N phrases (10 par défaut) faites comme le programme les fait avec la base ;\n"
-    "      le même nombre S redonne les mêmes phrases\n"
+    "      le même nombre S redonne les mêmes phrases ; avec --lignes, chaque phrase est\n"
+    "      suivie des lignes de ses groupes dans le texte source\n"
+    "  varilexe-base pairs BASE.VLX [--kind SORTE] [--compte | --phrases]\n"
+    "      écrit chaque paire de groupes que le programme peut mettre côte à côte, dans la\n"
+    "      phrase la plus courte qui la contient, avec les lignes de ses groupes ;\n"
+    "      --compte n'écrit que le nombre de paires de chaque sorte, --phrases les phrases\n"
+    "      sans les lignes (pour garder une liste dont la comparaison montre les paires\n"
+    "      qui changent). SORTE : sujet-verbe, verbe-attribut, attribut-complement,\n"
+    "      verbe-objet, objet-complement, deux-objets, complement-sujet ou\n"
+    "      intransitif-complement\n"
+    "\n"
+    "Option de sample --lignes et de pairs :\n"
+    "  --source FICHIER    le texte source de la base ; par défaut BASE.txt à côté de la\n"
+    "                      base ou dans le dossier sources à côté d'elle\n"
     "\n"
     "Options de compile et de check :\n"
     "  --strict            tout avertissement devient une erreur\n"
@@ -258,6 +273,13 @@ void printCategoryCounts(const std::string& basePath, std::string_view bytes) {
   }
 }
 
+int notABase(const std::string& basePath) {
+  return fileError(basePath,
+                   "ce fichier est un texte, pas une base .VLX ; pour vérifier le texte source d'une base, "
+                   "utilisez « varilexe-base compile " +
+                       basePath + " BASE.VLX »");
+}
+
 int check(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
@@ -265,12 +287,7 @@ int check(const std::vector<std::string>& words) {
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
   if (!bytes) return fileError(basePath, problem);
-  if (looksLikeText(*bytes)) {
-    return fileError(basePath,
-                     "ce fichier est un texte, pas une base .VLX ; pour vérifier le texte source d'une base, "
-                     "utilisez « varilexe-base compile " +
-                         basePath + " BASE.VLX »");
-  }
+  if (looksLikeText(*bytes)) return notABase(basePath);
   CheckSettings settings;
   std::unique_ptr<Speller> speller;
   if (!settingsFor(arguments, basePath, true, settings, speller)) return ExitErrors;
@@ -288,10 +305,34 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
   return value >= low && value <= high;
 }
 
+std::optional<std::string> namedSource(const Arguments& arguments) {
+  const auto found = arguments.values.find("--source");
+  if (found == arguments.values.end()) return std::nullopt;
+  return found->second;
+}
+
+// Each sentence, then the lines of its groups, or once that they are unknown.
+void printSentencesWithLines(const std::string& basePath, const std::string& bytes,
+                             const std::vector<SampledSentence>& sentences, const Arguments& arguments) {
+  const SourceLines source = findSourceLines(basePath, bytes, namedSource(arguments));
+  if (!source.known()) tell(std::cout, basePath + " : " + source.unknownWhy);
+  for (const auto& sentence : sentences) {
+    std::cout << sentence.text << "\n";
+    if (!source.known()) continue;
+    // The groups are not known when the generator's draws could not be followed.
+    std::cout << "    " << (sentence.records.empty() ? "lignes inconnues" : placesOf(source, sentence.records)) << "\n";
+  }
+}
+
 int sample(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, {}, {"--count", "--seed"}, arguments, problem)) return usageError("sample : " + problem);
+  if (!readArguments(words, 1, {"--lignes"}, {"--count", "--seed", "--source"}, arguments, problem)) {
+    return usageError("sample : " + problem);
+  }
+  if (arguments.values.count("--source") && !arguments.flags.count("--lignes")) {
+    return usageError("sample : --source ne sert qu'avec --lignes");
+  }
   long long count = 10;
   long long seed = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFF;
   if (arguments.values.count("--count") && !readNumber(arguments.values["--count"], 1, 1000, count)) {
@@ -303,9 +344,73 @@ int sample(const std::vector<std::string>& words) {
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
   if (!bytes) return fileError(basePath, problem);
-  const auto sentences = sampleSentences(*bytes, static_cast<int>(count), static_cast<uint32_t>(seed));
+  const auto sentences = sampleSentencesWithRecords(*bytes, static_cast<int>(count), static_cast<uint32_t>(seed));
   if (!sentences) return fileError(basePath, "base incomplète, le programme n'en produira pas de texte (voir check)");
-  for (const auto& sentence : *sentences) std::cout << sentence << "\n";
+  if (arguments.flags.count("--lignes")) {
+    printSentencesWithLines(basePath, *bytes, *sentences, arguments);
+  } else {
+    for (const auto& sentence : *sentences) std::cout << sentence.text << "\n";
+  }
+  return ExitOk;
+}
+
+std::string pairCount(uint64_t count) { return std::to_string(count) + (count > 1 ? " paires" : " paire"); }
+
+// "LECON.VLX : 16234 paires : sujet-verbe 3012, verbe-attribut 408, ..."
+void printPairCounts(const std::string& basePath, const BasePairs& pairs) {
+  std::string line = basePath + " : " + pairCount(pairs.total()) + " :";
+  for (int k = 0; k < PairKindCount; ++k) {
+    const auto kind = static_cast<PairKind>(k);
+    line += (k == 0 ? " " : ", ") + std::string(pairKindId(kind)) + " " + std::to_string(pairs.count(kind));
+  }
+  tell(std::cout, line);
+}
+
+// Without a source, places are the records' numbers; without places, the sentences alone.
+void printPairs(const BasePairs& pairs, PairKind kind, const SourceLines* source) {
+  std::cout << "\n[" << pairKindId(kind) << "] " << pairKindTitle(kind) << " : " << pairCount(pairs.count(kind))
+            << "\n";
+  pairs.forEach(kind, [source](const GroupPair& pair) {
+    if (source != nullptr) std::cout << placesOf(*source, pair.records) << " : ";
+    std::cout << pair.sentence << "\n";
+  });
+}
+
+int pairsOfBase(const std::vector<std::string>& words) {
+  Arguments arguments;
+  std::string problem;
+  if (!readArguments(words, 1, {"--compte", "--phrases"}, {"--kind", "--source"}, arguments, problem)) {
+    return usageError("pairs : " + problem);
+  }
+  const bool withPlaces = !arguments.flags.count("--phrases");
+  std::optional<PairKind> onlyKind;
+  if (arguments.values.count("--kind")) {
+    onlyKind = pairKindFromId(arguments.values["--kind"]);
+    if (!onlyKind) return usageError("pairs : sorte de paires inconnue " + arguments.values["--kind"]);
+  }
+  const std::string& basePath = arguments.files[0];
+  const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
+  if (!bytes) return fileError(basePath, problem);
+  if (looksLikeText(*bytes)) return notABase(basePath);
+  const BasePairs pairs(*bytes);
+  printPairCounts(basePath, pairs);
+  if (!pairs.complete()) {
+    tell(std::cout,
+         basePath + " : base incomplète, le programme n'en fait aucune phrase, donc aucune paire (voir check)");
+    return ExitOk;
+  }
+  if (arguments.flags.count("--compte")) return ExitOk;
+  SourceLines source;
+  if (withPlaces) {
+    source = findSourceLines(basePath, *bytes, namedSource(arguments));
+    tell(std::cout, source.known() ? "Les groupes sont repérés par leur ligne dans " + lastPart(source.sourceName) + "."
+                                   : basePath + " : " + source.unknownWhy +
+                                         " ; les groupes sont repérés par leur rang dans la base.");
+  }
+  for (int k = 0; k < PairKindCount; ++k) {
+    const auto kind = static_cast<PairKind>(k);
+    if (!onlyKind || kind == *onlyKind) printPairs(pairs, kind, withPlaces ? &source : nullptr);
+  }
   return ExitOk;
 }
 
@@ -330,5 +435,6 @@ int main(int argc, char** argv) {
   if (command == "list") return list(rest);
   if (command == "check") return check(rest);
   if (command == "sample") return sample(rest);
+  if (command == "pairs") return pairsOfBase(rest);
   return usageError("commande inconnue " + command);
 }

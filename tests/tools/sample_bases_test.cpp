@@ -1,7 +1,8 @@
 // The sample bases are lessons: each one builds from its source without a warning and
 // still gives the sentences that were read and reviewed for it. Those sentences are kept
 // in data/samples/NAME.txt, made with the seed that the source's opening comment names,
-// so that a change to a base shows its effect on them in a diff.
+// so that a change to a base shows its effect on them in a diff; so are, in
+// data/review/NAME.txt, the sentences that show every pair of groups the base can give.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,22 @@ TEST(SampleBases, GiveTheReviewedSentencesForTheSeedTheirSourceNames) {
     reviewed.insert(base.name + ".txt");
   }
   for (const auto& entry : fs::directory_iterator(sourceDir() / "data" / "samples"))
+    EXPECT_TRUE(reviewed.count(entry.path().filename().string())) << entry.path() << " belongs to no base";
+}
+
+TEST(SampleBases, GiveTheReviewedPairLists) {
+  const fs::path data = sourceDir() / "data";
+  std::set<std::string> reviewed;
+  for (const auto& base : sampleBases()) {
+    SCOPED_TRACE(base.name);
+    const auto listed = runCommand(tool(), {"pairs", base.name + ".VLX", "--phrases"}, data);
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_EQ(readBytes(data / "review" / (base.name + ".txt")), listed.output)
+        << "data/review/" << base.name << ".txt is not what the base gives: rebuild it with the sample-data target "
+        << "and review the pairs that changed";
+    reviewed.insert(base.name + ".txt");
+  }
+  for (const auto& entry : fs::directory_iterator(data / "review"))
     EXPECT_TRUE(reviewed.count(entry.path().filename().string())) << entry.path() << " belongs to no base";
 }
 
