@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser edition and writes its site into DIR (default build-web/site): the
-# page, its script and style, the program (program.js, program.wasm), the logo, the
+# page, its modules and style (every .html, .js and .css of web/), the program (program.js, program.wasm), the logo, the
 # sample bases in bases/ with their list bases/index.txt, and the font cut down to the
 # glyphs of code page 437, with its licence. The site is static files that work from any
 # path of any web server; it fetches nothing from elsewhere.
@@ -52,9 +52,7 @@ pyftsubset "$font" --text-file="$work/font/glyphs.txt" --flavor=woff2 --layout-f
 staging=$(mktemp -d "$work/site.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
 mkdir -p "$staging/bases" "$staging/fonts"
-for file in index.html base.html varilexe.css base.css page.js base-page.js base-storage.js user-bases.js printout.js keybar.js offline.js; do
-  cp "$root/web/$file" "$staging/"
-done
+cp "$root"/web/*.html "$root"/web/*.js "$root"/web/*.css "$staging/"
 cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
 # The teachers' page: the word-base tool and the documented example source.
 cp "$work/wasm/src/platform/web/base-tool.js" "$work/wasm/src/platform/web/base-tool.wasm" "$staging/"
@@ -89,15 +87,21 @@ manifest = {"name": "VARILEXE", "short_name": "VARILEXE",
 with open(sys.argv[1], "w", encoding="utf-8") as out:
     json.dump(manifest, out, ensure_ascii=False, indent=1)
 PYTHON
-# The service worker keeps every file of the site, under a version drawn from them all.
-files=$(cd "$staging" && find . -type f ! -name "$marker" | sed 's|^\./||' | LC_ALL=C sort)
-version=$(cd "$staging" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
-python3 - "$root/web/service-worker.js" "$staging/service-worker.js" "$version" $files <<'PYTHON'
-import json, sys
-source, target, version, files = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-text = open(source, encoding="utf-8").read()
-text = text.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files))
-open(target, "w", encoding="utf-8").write(text)
+# The site's files, listed once in site-files.json with a version drawn from them all:
+# the service worker keeps what it lists, under that version.
+python3 - "$staging" "$marker" <<'PYTHON'
+import hashlib, json, os, sys
+site, marker = sys.argv[1], sys.argv[2]
+listName = "site-files.json"
+files = sorted(os.path.relpath(os.path.join(folder, name), site)
+               for folder, _, names in os.walk(site) for name in names if name not in (marker, listName))
+digest = hashlib.sha256()
+for name in files:
+    digest.update(name.encode() + b"\0")
+    with open(os.path.join(site, name), "rb") as data:
+        digest.update(hashlib.sha256(data.read()).digest())
+with open(os.path.join(site, listName), "w", encoding="utf-8") as out:
+    json.dump({"version": digest.hexdigest()[:16], "files": files + [listName]}, out, indent=1)
 PYTHON
 touch "$staging/$marker"
 chmod -R a+rX "$staging"

@@ -1,16 +1,19 @@
+// @ts-check
 // The keys of a device without a keyboard (a tablet, a phone): a bar of the keys the
 // program's screens use, under the grid, and a button that brings up the device's own
 // keyboard for typing letters. The bar shows on a coarse pointer until a key event
 // from a real keyboard has been seen.
-'use strict';
 
-(function () {
-  const ModifierCtrl = 4;
-  const bar = document.getElementById('keybar');
-  const softKeyboard = document.getElementById('soft-keyboard');
-  const keyboardButton = document.getElementById('show-keyboard');
+/** @typedef {(key: string, code: string, modifiers?: { ctrl?: boolean }) => boolean} SendKey */
+
+/** @param {SendKey} sendKey gives the program a key by the names of a key event */
+export function setUpKeyBar(sendKey) {
+  const bar = /** @type {HTMLElement} */ (document.getElementById('keybar'));
+  const softKeyboard = /** @type {HTMLInputElement} */ (document.getElementById('soft-keyboard'));
+  const keyboardButton = /** @type {HTMLElement} */ (document.getElementById('show-keyboard'));
   let keyboardSeen = false;
 
+  /** @param {boolean} visible */
   function showBar(visible) {
     if (bar.hidden === !visible) return;
     bar.hidden = !visible;
@@ -28,11 +31,12 @@
   }, true);
 
   for (const button of bar.querySelectorAll('button[data-key]')) {
+    if (!(button instanceof HTMLElement)) continue;
     // The focus stays where it is, so that the device's keyboard stays up if it is.
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
-      const key = button.dataset.key;
-      varilexePage.sendKey(key, button.dataset.code || key, 'ctrl' in button.dataset ? ModifierCtrl : 0);
+      const key = button.dataset.key || '';
+      sendKey(key, button.dataset.code || key, { ctrl: 'ctrl' in button.dataset });
     });
   }
 
@@ -40,7 +44,7 @@
   // What the device's keyboard types without a key event of its own (it gives none, or
   // one named "Unidentified"): every character as a key of its own.
   softKeyboard.addEventListener('input', function () {
-    for (const character of softKeyboard.value) varilexePage.sendKey(character, '', 0);
+    for (const character of softKeyboard.value) sendKey(character, '');
     softKeyboard.value = '';
   });
-})();
+}

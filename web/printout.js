@@ -1,17 +1,20 @@
+// @ts-check
 // The printer of the browser edition. The program's printout reaches the page as the
 // terminal's spooler receives it (UTF-8, one LF per line); the page lays it out in its
 // print view, opens the browser's print dialog on it (whose "save as PDF" is the PDF
 // export), and offers it as a text file to download. The program cannot tell a print
 // from a cancelled dialog: both count as printed.
-'use strict';
 
-var varilexePrintout = (function () {
-  const textElement = document.getElementById('printout-text');
-  const downloadButton = document.getElementById('download-printout');
-  let download = null;  // { name, url } of the last printout
+/** @param {() => void} focusScreen gives the keys back to the program */
+export function createPrintout(focusScreen) {
+  const textElement = /** @type {HTMLElement} */ (document.getElementById('printout-text'));
+  const downloadButton = /** @type {HTMLElement} */ (document.getElementById('download-printout'));
+  /** @type {{ name: string, url: string } | null} */
+  let download = null;  // of the last printout
 
   // The base's name and the date stand on the printout's first line in the frame:
   // "║ 21-12-1989 ... LECON ... ║".
+  /** @param {string} text */
   function fileName(text) {
     const match = /║ (\d{1,2})-(\d{1,2})-(\d{4}) +([^ ║]*)/.exec(text);
     if (match === null) return 'VARILEXE.txt';
@@ -20,6 +23,7 @@ var varilexePrintout = (function () {
     return name + '-' + year + '-' + month.padStart(2, '0') + '-' + day.padStart(2, '0') + '.txt';
   }
 
+  /** @param {string} text */
   function offerDownload(text) {
     if (download !== null) URL.revokeObjectURL(download.url);
     download = { name: fileName(text), url: URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' })) };
@@ -34,9 +38,10 @@ var varilexePrintout = (function () {
     document.body.appendChild(link);
     link.click();
     link.remove();
-    varilexePage.focusScreen();
+    focusScreen();
   });
 
+  /** @param {string} text */
   function print(text) {
     textElement.textContent = text;
     offerDownload(text);
@@ -48,4 +53,4 @@ var varilexePrintout = (function () {
     ready: function () { return typeof window.print === 'function'; },
     print: print,
   };
-})();
+}

@@ -1,23 +1,30 @@
+// @ts-check
 // The user's own word bases on drive D:. The page takes them from the file picker or
 // from files dropped on it, keeps them in the browser's storage (IndexedDB) for the
 // next visit, and puts them as plain files, read-only, in the directory of drive D: in
 // the program's file system. The program's DOS file system shows them as it shows the
 // terminal's host files: names that are not DOS names get their aliases there. The
 // page takes any file: what the program makes of its bytes is the program's own check.
-'use strict';
+import * as baseStorage from './base-storage.js';
 
-var varilexeUserBases = (function () {
-  const Directory = '/user';
+/** @typedef {import('./types').FileSystem} FileSystem */
 
-  const openButton = document.getElementById('open-bases');
-  const fileInput = document.getElementById('base-files');
-  const listElement = document.getElementById('user-bases');
-  const messageElement = document.getElementById('page-message');
+const Directory = '/user';
 
+/** @param {() => void} focusScreen gives the keys back to the program */
+export function createUserBases(focusScreen) {
+  const openButton = /** @type {HTMLElement} */ (document.getElementById('open-bases'));
+  const fileInput = /** @type {HTMLInputElement} */ (document.getElementById('base-files'));
+  const listElement = /** @type {HTMLElement} */ (document.getElementById('user-bases'));
+  const messageElement = /** @type {HTMLElement} */ (document.getElementById('page-message'));
+
+  /** @type {Map<string, Uint8Array>} */
   const bases = new Map();  // file name -> bytes, in the order they came
+  /** @type {FileSystem | null} */
   let fileSystem = null;  // the program's, once it exists
   let storageWorks = true;
 
+  /** @param {string} text */
   function say(text) { messageElement.textContent = text; }
 
   function storageFailed() {
@@ -29,12 +36,13 @@ var varilexeUserBases = (function () {
 
   // --- the browser's storage ------------------------------------------------------------
 
-  const database = varilexeBaseStorage.open().then(function (db) {
+  const database = baseStorage.open().then(function (db) {
     if (db === null) storageFailed();
     return db;
   });
 
   // A change to the kept bases; a refusal (a full disk among others) is said once.
+  /** @param {(db: IDBDatabase) => Promise<boolean>} action */
   async function change(action) {
     const db = await database;
     if (db !== null && !(await action(db))) storageFailed();
@@ -43,7 +51,7 @@ var varilexeUserBases = (function () {
   async function storedBases() {
     const db = await database;
     if (db === null) return [];
-    const stored = await varilexeBaseStorage.all(db);
+    const stored = await baseStorage.all(db);
     if (stored === null) storageFailed();
     return stored || [];
   }
@@ -52,6 +60,7 @@ var varilexeUserBases = (function () {
 
   // The directory and its files are read-only to the program; the page opens them to
   // itself for one change at a time.
+  /** @param {FileSystem} fs @param {() => void} action */
   function withDirectoryOpen(fs, action) {
     fs.chmod(Directory, 0o755);
     try {
@@ -61,6 +70,7 @@ var varilexeUserBases = (function () {
     }
   }
 
+  /** @param {FileSystem} fs @param {string} name @param {Uint8Array} bytes */
   function writeFile(fs, name, bytes) {
     const path = Directory + '/' + name;
     withDirectoryOpen(fs, function () {
@@ -70,6 +80,7 @@ var varilexeUserBases = (function () {
     });
   }
 
+  /** @param {FileSystem} fs @param {string} name */
   function removeFile(fs, name) {
     const path = Directory + '/' + name;
     withDirectoryOpen(fs, function () {
@@ -78,6 +89,7 @@ var varilexeUserBases = (function () {
   }
 
   // Before the program starts: its drive D: with every base the page holds.
+  /** @param {FileSystem} fs */
   function install(fs) {
     fileSystem = fs;
     fs.mkdir(Directory);
@@ -103,26 +115,30 @@ var varilexeUserBases = (function () {
     }
   }
 
+  /** @param {string} name @param {Uint8Array} bytes */
   function keep(name, bytes) {
     bases.set(name, bytes);
     if (fileSystem !== null) writeFile(fileSystem, name, bytes);
   }
 
+  /** @param {string} name */
   function removeBase(name) {
     bases.delete(name);
     if (fileSystem !== null) removeFile(fileSystem, name);
     showList();
-    change(function (db) { return varilexeBaseStorage.remove(db, name); });
-    varilexePage.focusScreen();
+    change(function (db) { return baseStorage.remove(db, name); });
+    focusScreen();
   }
 
   // A name already on D:, as DOS sees names: the same letters whatever their case.
+  /** @param {string} name */
   function sameName(name) {
     const upper = name.toUpperCase();
     for (const held of bases.keys()) if (held.toUpperCase() === upper) return held;
     return null;
   }
 
+  /** @param {File[]} files */
   async function addFiles(files) {
     for (const file of files) {
       const held = sameName(file.name);
@@ -139,13 +155,13 @@ var varilexeUserBases = (function () {
       if (held !== null && held !== file.name) {
         bases.delete(held);
         if (fileSystem !== null) removeFile(fileSystem, held);
-        change(function (db) { return varilexeBaseStorage.remove(db, held); });
+        change(function (db) { return baseStorage.remove(db, held); });
       }
       keep(file.name, bytes);
       showList();
-      await change(function (db) { return varilexeBaseStorage.put(db, file.name, bytes); });
+      await change(function (db) { return baseStorage.put(db, file.name, bytes); });
     }
-    varilexePage.focusScreen();
+    focusScreen();
   }
 
   // The bases of earlier visits, before the program starts.
@@ -156,7 +172,7 @@ var varilexeUserBases = (function () {
 
   // A base that the teachers' page, open beside this one, has just kept.
   if ('BroadcastChannel' in window) {
-    new BroadcastChannel(varilexeBaseStorage.channelName).onmessage = function (event) {
+    new BroadcastChannel(baseStorage.channelName).onmessage = function (event) {
       const base = event.data;
       if (!base || typeof base.name !== 'string' || !(base.bytes instanceof Uint8Array)) return;
       loaded.then(function () {
@@ -169,10 +185,10 @@ var varilexeUserBases = (function () {
   openButton.addEventListener('click', function () {
     fileInput.click();
     // The keys go back to the program, whether the user picks files or not.
-    varilexePage.focusScreen();
+    focusScreen();
   });
   fileInput.addEventListener('change', function () {
-    const files = [...fileInput.files];
+    const files = [...(fileInput.files || [])];
     fileInput.value = '';
     addFiles(files);
   });
@@ -188,4 +204,4 @@ var varilexeUserBases = (function () {
   });
 
   return { loaded: loaded, install: install, add: addFiles };
-})();
+}

@@ -40,3 +40,20 @@ test('the manifest names the app in French and starts it where the site is', asy
     assert.equal(status, 200, icon.src);
   }
 });
+
+test('the worker is registered under the version of the site files it keeps, and keeps each of them', async () => {
+  const program = await site.open();
+  const kept = await program.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const list = await (await fetch('site-files.json')).json();
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    const missing = [];
+    for (const file of list.files) if (!(await cache.match(file))) missing.push(file);
+    return { scriptURL: registration.active.scriptURL, version: list.version, names, missing };
+  });
+  assert.match(kept.version, /^[0-9a-f]{16}$/);
+  assert.ok(kept.scriptURL.endsWith('service-worker.js?version=' + kept.version), kept.scriptURL);
+  assert.deepEqual(kept.names, ['varilexe-' + kept.version]);
+  assert.deepEqual(kept.missing, []);
+});

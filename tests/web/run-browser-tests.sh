@@ -7,9 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 site=${1:?usage: run-browser-tests.sh SITE}
 shift
 "$here/../../tools/build-web.sh" "$site" >/dev/null
+"$here/install-node-packages.sh" "$here"
 cd "$here"
-if ! node -e "require.resolve('playwright-core')" 2>/dev/null; then
-  npm ci --no-audit --no-fund --loglevel=error >/dev/null
-fi
 export VARILEXE_SITE=$site
 exec node --test --test-concurrency=1 "$@" ./*.test.mjs

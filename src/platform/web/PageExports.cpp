@@ -33,12 +33,17 @@ EMSCRIPTEN_KEEPALIVE int varilexe_glyph(int code) {
 EMSCRIPTEN_KEEPALIVE char* varilexe_key_text() { return keyEventText.key; }
 EMSCRIPTEN_KEEPALIVE int varilexe_key_text_size() { return KeyTextBytes; }
 
-// The console bytes of the key event in the buffer, with these BrowserModifier bits,
-// packed as length << 16 | first byte << 8 | second byte; 0 for none.
-EMSCRIPTEN_KEEPALIVE int varilexe_console_bytes(int modifiers) {
+// The console bytes of the key event in the buffer, with the modifiers held (each 0 or
+// 1, as the event's shiftKey, altKey, ctrlKey and AltGraph state), packed as
+// length << 16 | first byte << 8 | second byte; 0 for none.
+EMSCRIPTEN_KEEPALIVE int varilexe_console_bytes(int shift, int alt, int ctrl, int altGraph) {
   keyEventText.key[KeyTextBytes - 1] = keyEventText.code[KeyTextBytes - 1] = '\0';
-  const std::string bytes =
-      consoleBytesOfBrowserKey({keyEventText.key, keyEventText.code, static_cast<unsigned>(modifiers)});
+  unsigned modifiers = 0;
+  if (shift) modifiers |= BrowserModifier::Shift;
+  if (alt) modifiers |= BrowserModifier::Alt;
+  if (ctrl) modifiers |= BrowserModifier::Ctrl;
+  if (altGraph) modifiers |= BrowserModifier::AltGraph;
+  const std::string bytes = consoleBytesOfBrowserKey({keyEventText.key, keyEventText.code, modifiers});
   if (bytes.empty() || bytes.size() > 2) return 0;
   const int first = static_cast<uint8_t>(bytes[0]);
   const int second = bytes.size() == 2 ? static_cast<uint8_t>(bytes[1]) : 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The page's side of the browser machine (web/varilexe.js), reached through the
+// The page's side of the browser machine (web/page.js), reached through the
 // functions of PageImports.js. The ones marked "suspends" return to the page's event
 // loop until what they wait for has happened: the program is suspended through
 // Asyncify in the meantime, so the page stays responsive and no processor time is used.
@@ -7,9 +7,10 @@
 #include <cstdint>
 
 extern "C" {
-// Draws display memory (4000 bytes) and the cursor: 1-based column and row, and the
-// scan lines of the cursor in an 8-line cell (hidden when first > last or first > 7).
-void varilexe_show(const uint8_t* memory, int column, int row, int firstLine, int lastLine);
+// Draws display memory (size bytes, a character and its attribute per cell) and the
+// cursor: 1-based column and row, and the scan lines of the cursor in an 8-line cell
+// (hidden when first > last or first > 7).
+void varilexe_show(const uint8_t* memory, int size, int column, int row, int firstLine, int lastLine);
 // The next console byte typed, or -1 when none is waiting.
 int varilexe_take_console_byte();
 // Suspends until a console byte is waiting.

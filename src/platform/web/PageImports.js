@@ -1,9 +1,9 @@
-// The browser machine's calls into the page. The page object (web/varilexe.js) is
-// handed to the module factory as `page`. The functions that suspend are listed in
+// The browser machine's calls into the page. The page's object (web/page.js)
+// is handed to the module factory as `page`. The functions that suspend are listed in
 // ASYNCIFY_IMPORTS by the build.
 mergeInto(LibraryManager.library, {
-  varilexe_show: function (memory, column, row, firstLine, lastLine) {
-    Module['page'].show(HEAPU8.subarray(memory, memory + 4000), column, row, firstLine, lastLine);
+  varilexe_show: function (memory, size, column, row, firstLine, lastLine) {
+    Module['page'].show(HEAPU8.subarray(memory, memory + size), column, row, firstLine, lastLine);
   },
   varilexe_take_console_byte: function () {
     return Module['page'].takeConsoleByte();

@@ -35,7 +35,10 @@ void WebMachine::setCursorShape(uint8_t firstLine, uint8_t lastLine) {
 
 uint16_t WebMachine::equipmentWord() const { return EquipmentWord; }
 
-void WebMachine::show() { varilexe_show(memory_.data(), cursor_.column, cursor_.row, cursorFirst_, cursorLast_); }
+void WebMachine::show() {
+  varilexe_show(memory_.data(), static_cast<int>(memory_.size()), cursor_.column, cursor_.row, cursorFirst_,
+                cursorLast_);
+}
 
 uint8_t WebMachine::readConsoleChar() {
   show();

@@ -1,0 +1,61 @@
+// What the page uses of the two WebAssembly modules that emscripten builds (program.js
+// and base-tool.js, ES modules whose default export creates the module), and of the
+// in-browser file system they share with the page.
+
+export interface FileSystem {
+  mkdir(path: string): void;
+  writeFile(path: string, data: Uint8Array): void;
+  unlink(path: string): void;
+  chmod(path: string, mode: number): void;
+  analyzePath(path: string): { exists: boolean };
+}
+
+// The page's side of the browser machine (src/platform/web/PageImports.h).
+export interface PageCalls {
+  show(memory: Uint8Array, column: number, row: number, firstLine: number, lastLine: number): void;
+  takeConsoleByte(): number;
+  whenConsoleByte(wakeUp: () => void): void;
+  programEnded(wakeUp: () => void): void;
+  printerReady(): boolean;
+  print(text: string): void;
+}
+
+interface EmscriptenModule {
+  HEAPU8: Uint8Array<ArrayBuffer>;
+  stringToUTF8(text: string, address: number, size: number): void;
+}
+
+// The program's exports (src/platform/web/PageExports.cpp).
+export interface Program extends EmscriptenModule {
+  FS: FileSystem;
+  addRunDependency(id: string): void;
+  removeRunDependency(id: string): void;
+  _varilexe_glyph(code: number): number;
+  _varilexe_key_text(): number;
+  _varilexe_key_text_size(): number;
+  _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
+}
+
+export interface ProgramConfig extends Partial<Program> {
+  page: PageCalls;
+  preRun: Array<() => void>;
+  onRuntimeInitialized(): void;
+  onAbort(): void;
+  print(text: string): void;
+  printErr(text: string): void;
+}
+
+export type ProgramFactory = (config: ProgramConfig) => Promise<Program>;
+
+// The teachers' word-base tool (src/platform/web/BaseToolExports.cpp).
+export interface BaseTool extends EmscriptenModule {
+  UTF8ToString(address: number, length?: number): string;
+  lengthBytesUTF8(text: string): number;
+  _varilexe_base_input(size: number): number;
+  _varilexe_base_compile(sourceSize: number, nameSize: number, shownNameSize: number): number;
+  _varilexe_base_records(): number;
+  _varilexe_base_records_size(): number;
+  _varilexe_base_samples(count: number, seed: number): number;
+}
+
+export type BaseToolFactory = (config: { print(text: string): void; printErr(text: string): void }) => Promise<BaseTool>;
