@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/DosFileSystem.h"
 #include "platform/DosListing.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/dos/DosName.h"
 #include "support/ScriptedProgram.h"
 
@@ -28,9 +28,7 @@ class DosFileSystemTest : public ::testing::Test {
     files.selectDrive('C');
   }
 
-  std::vector<Listed> list(const std::string& pattern, uint8_t mask) {
-    return listDirectory(files, pattern, mask);
-  }
+  std::vector<Listed> list(const std::string& pattern, uint8_t mask) { return listDirectory(files, pattern, mask); }
 
   std::string contentsOf(const std::string& name) { return ::contentsOf(files, name); }
 
@@ -115,17 +113,19 @@ TEST_F(DosFileSystemTest, NamesAndAliasesOpenTheirOwnHostFiles) {
   c.write("Long Lesson Other.vlx", "other");
   c.write("\xC3\xA9t\xC3\xA9.vlx", "accents");
   c.write("na\xC3\xAFve\xE2\x82\xAC.vlx", "euro");
+  c.write("\xC3\xA9l\xC3\xA8ve.vlx", "pupil");  // élève
   c.write("Old Stuff/inside.vlx", "deeper");
   ASSERT_EQ(list("*.VLX", DosAttribute::All), (std::vector<Listed>{{"LECON.VLX", 0x20},
                                                                    {"LONGLE~1.VLX", 0x20},
                                                                    {"LONGLE~2.VLX", 0x20},
-                                                                   {"NA\x8BVE~1.VLX", 0x20},
-                                                                   {"\x82T\x82.VLX", 0x20}}));
+                                                                   {"NAIVE~1.VLX", 0x20},
+                                                                   {"\x90LEVE.VLX", 0x20},
+                                                                   {"\x90T\x90.VLX", 0x20}}));
   const std::vector<std::pair<std::string, std::string>> opens = {
-      {"LECON.VLX", "plain"},       {"lecon.vlx", "plain"},
-      {"LONGLE~1.VLX", "long"},     {"longle~2.vlx", "other"},
-      {"\x82T\x82.VLX", "accents"}, {"\x82t\x82.vlx", "accents"},
-      {"NA\x8BVE~1.VLX", "euro"},   {"Long Lesson File.vlx", "<error 2>"},
+      {"LECON.VLX", "plain"},       {"lecon.vlx", "plain"},       {"LONGLE~1.VLX", "long"},
+      {"longle~2.vlx", "other"},    {"\x90T\x90.VLX", "accents"}, {"\x82t\x82.vlx", "accents"},
+      {"NAIVE~1.VLX", "euro"},      {"na\x8Bve~1.vlx", "euro"},   {"\x82l\x8Ave.vlx", "pupil"},
+      {"\x90LEVE.VLX", "pupil"},    {"ELEVE.VLX", "<error 2>"},   {"Long Lesson File.vlx", "<error 2>"},
       {"MISSING.VLX", "<error 2>"}, {"LECON", "<error 2>"},
   };
   for (const auto& [name, contents] : opens) EXPECT_EQ(contentsOf(name), contents) << name;

@@ -21,8 +21,8 @@ TEST(DosNames, HostNamesThatReadAsDosNamesKeepThemInUpperCase) {
       {"12345678.123", "12345678.123"},
       {"{~}!#$%&.'()", "{~}!#$%&.'()"},
       {"-@^_`", "-@^_`"},
-      {"\xC3\xA9t\xC3\xA9.vlx", "\x82T\x82.VLX"},  // é is 0x82, kept as it is
-      {"\xC3\x9Cn\xC3\xAF", "\x9AN\x8B"},          // Ü, ï
+      {"\xC3\xA9t\xC3\xA9.vlx", "\x90T\x90.VLX"},  // é is 0x82, its capital É 0x90
+      {"\xC3\x9Cn\xC3\xAF", "\x9ANI"},             // Ü, and ï, which has no capital
       {"123456789.vlx", ""},
       {"abc.vlxx", ""},
       {"a.b.c", ""},
@@ -57,6 +57,33 @@ TEST(DosNames, EveryByteAfterALetterEitherFitsOrGetsAValidAlias) {
   }
 }
 
+// Every code of the code page's upper half that has a case, as DOS upper-cases it; the
+// ASCII letters, and whatever has no case, are as they were.
+TEST(DosNames, UpperCaseFollowsTheCodePage) {
+  const std::string lower =
+      "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x91\x93\x94\x95\x96\x97\x98\xA0\xA1\xA2\xA3\xA4";
+  // ü é â ä à å ç ê ë è ï î ì æ ô ö ò û ù ÿ á í ó ú ñ
+  const std::string upper =
+      "\x9A\x90"
+      "A\x8E"
+      "A\x8F\x80"
+      "EEEIII\x92"
+      "O\x99"
+      "OUUYAIOU\xA5";
+  EXPECT_EQ(dosUpperCase(lower), upper);
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<char>(code);
+    const bool hasCase = (code >= 'a' && code <= 'z') || lower.find(byte) != std::string::npos;
+    if (!hasCase) {
+      EXPECT_EQ(dosUpperCase(std::string(1, byte)), std::string(1, byte)) << "code " << code;
+    }
+    if (code >= 0x80 && code != 0xFF) {
+      EXPECT_EQ(isDosNameByte(static_cast<uint8_t>(code)), !hasCase) << "code " << code;
+    }
+  }
+  EXPECT_EQ(dosUpperCase("lecon"), "LECON");
+}
+
 struct AliasCase {
   std::vector<std::string> hostNames;  // sorted, as a directory reading gives them
   std::vector<std::string> dosNames;
@@ -75,8 +102,9 @@ TEST(DosNames, AliasesTakeTheFirstCharactersANumberAndTheExtension) {
       {{".bashrc"}, {"BASHRC~1"}},
       {{"a b"}, {"AB~1"}},
       {{"\xE2\x82\xAC\xE2\x82\xAC"}, {"~1"}},
-      {{"r\xC3\xA9sum\xC3\xA9 de cours.vlx"}, {"R\x82SUM\x82~1.VLX"}},
-      {{"na\xC3\xAFve\xE2\x82\xAC.vlx"}, {"NA\x8BVE~1.VLX"}},
+      {{"r\xC3\xA9sum\xC3\xA9 de cours.vlx"}, {"R\x90SUM\x90~1.VLX"}},
+      {{"na\xC3\xAFve\xE2\x82\xAC.vlx"}, {"NAIVE~1.VLX"}},
+      {{"\xC3\xA9l\xC3\xA8ve \xC3\xA9t\xC3\xA9.vlx"}, {"\x90LEVE\x90~1.VLX"}},  // élève été,
       {{"bad\xFF\xFEname.v\x01lx"}, {"BADNAM~1.VLX"}},
   };
   for (const AliasCase& c : cases) EXPECT_EQ(assignDosNames(c.hostNames), c.dosNames) << c.hostNames[0];
@@ -126,8 +154,11 @@ TEST(DosNames, PatternsMatchAsTheDirectorySearchDoes) {
       {"???.*", "ABCD.X", false},
       {"LECON.VLX", "LECON.VLX", true},
       {"LECON", "LECON.VLX", false},
-      {"\x82*.*", "\x82T\x82.VLX", true},
-      {"\x90*.*", "\x82T\x82.VLX", false},  // only ASCII letters have a case
+      {"\x82*.*", "\x90T\x90.VLX", true},  // é and É
+      {"\x90*.*", "\x82T\x82.VLX", true},
+      {"\x8A*.*", "E.VLX", true},  // è has no capital but E
+      {"\x8A*.*", "\x90.VLX", false},
+      {"\xE1*.*", "S.VLX", false},  // ß, like the Greek letters, has no case
   };
   for (const PatternCase& c : cases)
     EXPECT_EQ(DosNamePattern(c.pattern).matches(c.name), c.matches) << c.pattern << " against " << c.name;

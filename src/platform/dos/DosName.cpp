@@ -36,7 +36,19 @@ std::vector<int> codesOf(std::string_view hostName) {
   return codes;
 }
 
-int upperCaseCode(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
+// The upper case of a code page 437 code as DOS gives it: the ASCII letters, the
+// accented letters that have a capital in the code page to that capital (é to É), and
+// those that have none to their plain capital (è to E). Other codes have no case.
+int upperCaseCode(int code) {
+  if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+  if (code < 0x81 || code > 0xA4) return code;
+  static constexpr char kCapitals[] =
+      "\x9A\x90\x41\x8E\x41\x8F\x80\x45\x45\x45\x49\x49\x49"  // 81-8D: ü é â ä à å ç ê ë è ï î ì
+      "\x8E\x8F\x90\x92\x92\x4F\x99\x4F\x55\x55\x59"          // 8E-98: Ä Å É æ Æ ô ö ò û ù ÿ
+      "\x99\x9A\x9B\x9C\x9D\x9E\x9F"                          // 99-9F: Ö Ü ¢ £ ¥ ₧ ƒ
+      "\x41\x49\x4F\x55\xA5";                                 // A0-A4: á í ó ú ñ
+  return static_cast<uint8_t>(kCapitals[code - 0x81]);
+}
 
 bool isNameCode(int code) { return code != NoCode && isDosNameByte(static_cast<uint8_t>(upperCaseCode(code))); }
 
@@ -103,7 +115,7 @@ bool isDosNameByte(uint8_t byte) {
   if (byte >= 'A' && byte <= 'Z') return true;
   if (byte >= '0' && byte <= '9') return true;
   // 0xFF is the non-breaking space: allowed by DOS, but a name holding it looks cut.
-  if (byte >= 0x80) return byte != 0xFF;
+  if (byte >= 0x80) return byte != 0xFF && upperCaseCode(byte) == byte;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(byte)) != std::string_view::npos;
 }
 

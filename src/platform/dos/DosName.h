@@ -14,7 +14,9 @@
 // Whether a code page 437 byte may stand in a DOS name (lower-case letters excluded).
 bool isDosNameByte(uint8_t byte);
 
-// The ASCII letters of a code page 437 text in upper case; other bytes unchanged.
+// A code page 437 text in upper case as DOS writes names: the ASCII letters, and the
+// accented letters to their capital in the code page (é to É) or, where it has none, to
+// their plain capital (è to E). Names are compared without regard to case through it.
 std::string dosUpperCase(std::string_view text);
 
 // Whether text (code page 437 bytes) is a DOS name as the directory search gives it.
