@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "SystemErrors.h"
 
@@ -31,21 +32,7 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path names once its symbolic links are followed; the last one may name a
-// file that does not exist yet. Empty, with errno set, for a loop of links.
-std::string followLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (length < 0) return path;
-    const std::string named(target, static_cast<std::size_t>(length));
-    path = named.starts_with("/") ? named : directoryOf(path) + "/" + named;
-  }
-  errno = ELOOP;
-  return {};
-}
+std::string failure(const std::string& what, int error) { return what + " : " + systemErrorText(error); }
 
 const char* kindOfFile(mode_t mode) {
   if (S_ISDIR(mode)) return "un dossier";
@@ -55,16 +42,134 @@ const char* kindOfFile(mode_t mode) {
   return "un fichier spécial";
 }
 
+std::string notARegularFile(mode_t mode) {
+  return std::string("ce n'est pas un fichier ordinaire mais ") + kindOfFile(mode);
+}
+
+// A name in a directory held open: every step of the output's writing goes through
+// the descriptor, so that a directory renamed or swapped for a link meanwhile cannot
+// send the base anywhere else.
+struct PlaceInDirectory {
+  int directory = -1;
+  std::string name;
+
+  PlaceInDirectory() = default;
+  PlaceInDirectory(const PlaceInDirectory&) = delete;
+  PlaceInDirectory& operator=(const PlaceInDirectory&) = delete;
+  ~PlaceInDirectory() {
+    if (directory >= 0) ::close(directory);
+  }
+};
+
+// Opens the directory part of path (relative to `from`) and keeps its last part. The
+// kernel follows the links of the directory part, under its own rules.
+bool enterDirectoryOf(int from, const std::string& path, PlaceInDirectory& place) {
+  const auto slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (place.directory >= 0) ::close(place.directory);
+  place.directory = fd;
+  place.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (place.name.empty() || place.name == "." || place.name == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  return true;
+}
+
+// The rule by which the kernel protects links: in a folder that everyone may write and
+// whose sticky bit keeps each user's entries to that user (/tmp), a link is followed
+// only if it belongs to the user who follows it or to the folder's owner. Another
+// user's link there could otherwise aim a program at any file.
+bool mayFollowLink(int directory, const struct stat& link) {
+  struct stat folder {};
+  if (::fstat(directory, &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+constexpr const char* kLinkRefused =
+    "lien symbolique d'un autre utilisateur dans un dossier partagé : il n'est pas suivi, donnez le chemin du "
+    "fichier lui-même";
+
+// Follows the links that name the output, each from the directory that holds it; the
+// last one may name a file that does not exist yet. status is that file's (st_mode 0
+// when it does not exist). false with a message in error.
+bool findOutput(const std::string& path, PlaceInDirectory& place, struct stat& status, std::string& error) {
+  if (!enterDirectoryOf(AT_FDCWD, path, place)) {
+    error = failure("impossible de créer le fichier", errno);
+    return false;
+  }
+  for (int hops = 0;; ++hops) {
+    status = {};
+    if (::fstatat(place.directory, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return true;
+      error = failure("impossible d'écrire le fichier", errno);
+      return false;
+    }
+    if (!S_ISLNK(status.st_mode)) return true;
+    if (hops == 40) {  // as the kernel's own limit
+      error = failure("impossible d'écrire le fichier", ELOOP);
+      return false;
+    }
+    if (!mayFollowLink(place.directory, status)) {
+      error = kLinkRefused;
+      return false;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(place.directory, place.name.c_str(), target, sizeof target - 1);
+    if (length <= 0 ||
+        !enterDirectoryOf(place.directory, std::string(target, static_cast<std::size_t>(length)), place)) {
+      error = failure("impossible de créer le fichier", length < 0 ? errno : ENOENT);
+      return false;
+    }
+  }
+}
+
+// The existing output may be replaced if the user may open it for writing, as the
+// kernel decides (its permissions, and its protection of other users' files in shared
+// folders), or owns it and gives --force for a read-only file. A file that nobody may
+// write needs --force, root included.
+bool mayReplace(const PlaceInDirectory& place, const struct stat& status, bool force, std::string& error) {
+  // O_CREAT, on a file that exists, asks for the same permission as an ordinary open
+  // and for the kernel's protection of files in shared folders.
+  const int fd = ::openat(place.directory, place.name.c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  const int openError = errno;
+  if (fd >= 0) {
+    struct stat opened {};
+    const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev && opened.st_ino == status.st_ino;
+    ::close(fd);
+    if (!same) {
+      error = "le fichier a été remplacé pendant l'écriture : rien n'est écrit";
+      return false;
+    }
+  } else if (openError != EACCES && openError != EPERM) {
+    error = failure("impossible d'écrire le fichier", openError);
+    return false;
+  } else if (status.st_uid != ::geteuid()) {
+    error = "ce fichier appartient à un autre utilisateur, qui ne vous permet pas de l'écrire";
+    return false;
+  }
+  if ((fd < 0 || (status.st_mode & 0222) == 0) && !force) {
+    error = "fichier en lecture seule : ajoutez --force pour le remplacer quand même";
+    return false;
+  }
+  return true;
+}
+
 // The temporary file being written, for the handler that removes it when the tool is
-// interrupted: a plain array and a flag, since the handler may only read memory and
-// call unlink. The flag is set only while the file exists under that name, so that a
-// half-written name never names another file.
-char temporaryPath[PATH_MAX + 8];
+// interrupted: a descriptor, a plain array and a flag, since the handler may only read
+// memory and call unlinkat. The flag is set only while the file exists under that name,
+// so that a half-written name never names another file.
+int temporaryDirectory = -1;
+char temporaryName[NAME_MAX + 1];
 volatile std::sig_atomic_t temporaryExists = 0;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 extern "C" void removeTemporaryAndStop(int signal) {
-  if (temporaryExists) ::unlink(temporaryPath);
+  if (temporaryExists) ::unlinkat(temporaryDirectory, temporaryName, 0);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -83,17 +188,28 @@ int withStopSignalsHeld(Step step) {
   return result;
 }
 
-int createTemporary() {
-  return withStopSignalsHeld([] {
-    const int fd = ::mkstemp(temporaryPath);
-    temporaryExists = fd >= 0;
-    return fd;
-  });
+// A new file beside the output, named after it and a random tail, for the owner alone.
+int createTemporary(const PlaceInDirectory& place) {
+  std::random_device random;
+  const std::string stem = place.name.substr(0, NAME_MAX - 8) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = stem + std::to_string(random() % 1000000);
+    const int fd = withStopSignalsHeld([&] {
+      std::snprintf(temporaryName, sizeof temporaryName, "%s", name.c_str());
+      temporaryDirectory = place.directory;
+      const int created =
+          ::openat(place.directory, temporaryName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+      temporaryExists = created >= 0;
+      return created;
+    });
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
-int renameTemporary(const std::string& target) {
+int renameTemporary(const PlaceInDirectory& place) {
   return withStopSignalsHeld([&] {
-    const int result = std::rename(temporaryPath, target.c_str());
+    const int result = ::renameat(place.directory, temporaryName, place.directory, place.name.c_str());
     if (result == 0) temporaryExists = 0;
     return result;
   });
@@ -108,7 +224,7 @@ class TemporaryFileGuard {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &previous_[i]);
   }
   ~TemporaryFileGuard() {
-    if (temporaryExists) ::unlink(temporaryPath);
+    if (temporaryExists) ::unlinkat(temporaryDirectory, temporaryName, 0);
     temporaryExists = 0;
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
   }
@@ -119,24 +235,32 @@ class TemporaryFileGuard {
   struct sigaction previous_[std::size(kStopSignals)]{};
 };
 
-std::string failure(const std::string& what, int error) { return what + " : " + systemErrorText(error); }
-
-// Writes, flushes and renames the temporary file over target. Returns 0 or an errno.
-int replaceWith(int fd, const std::string& target, std::string_view bytes) {
+// Writes, flushes and renames the temporary file over the output. Returns 0 or an errno.
+int replaceWith(int fd, const PlaceInDirectory& place, std::string_view bytes) {
   const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written) return writeError;
   if (!closed) return errno;
-  return renameTemporary(target) == 0 ? 0 : errno;
+  return renameTemporary(place) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes, std::string& error,
+                                         FileKinds kinds) {
+  // Without blocking, a FIFO or a terminal opens at once and is refused below.
+  const int flags = kinds == FileKinds::RegularOnly ? O_NONBLOCK | O_NOCTTY : 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) {
     error = failure("impossible d'ouvrir le fichier", errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (kinds == FileKinds::RegularOnly && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    error = status.st_mode ? notARegularFile(status.st_mode) : failure("lecture impossible", errno);
+    ::close(fd);
+    errno = EINVAL;
     return std::nullopt;
   }
   std::string bytes;
@@ -162,34 +286,17 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
 }
 
 bool writeOutputFile(const std::string& path, std::string_view bytes, bool force, std::string& error) {
-  const std::string target = followLinks(path);
-  if (target.empty()) {
-    error = failure("impossible d'écrire le fichier", errno);
-    return false;
-  }
+  PlaceInDirectory place;
   struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) {
-    error = failure("impossible d'écrire le fichier", errno);
-    return false;
-  }
+  if (!findOutput(path, place, existing, error)) return false;
+  const bool exists = existing.st_mode != 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    error = std::string("ce n'est pas un fichier ordinaire mais ") + kindOfFile(existing.st_mode) +
-            " : donnez le nom d'un fichier à écrire";
+    error = notARegularFile(existing.st_mode) + " : donnez le nom d'un fichier à écrire";
     return false;
   }
-  // No write permission for anyone, or none for this user: the owner protected it.
-  if (exists && !force && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    error = "fichier en lecture seule : ajoutez --force pour le remplacer quand même";
-    return false;
-  }
-  if (target.size() + 8 > sizeof temporaryPath) {
-    error = failure("impossible d'écrire le fichier", ENAMETOOLONG);
-    return false;
-  }
+  if (exists && !mayReplace(place, existing, force, error)) return false;
   const TemporaryFileGuard guard;
-  std::snprintf(temporaryPath, sizeof temporaryPath, "%s.XXXXXX", target.c_str());
-  const int fd = createTemporary();
+  const int fd = createTemporary(place);
   if (fd < 0) {
     error = failure("impossible de créer le fichier", errno);
     return false;
@@ -201,9 +308,9 @@ bool writeOutputFile(const std::string& path, std::string_view bytes, bool force
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);  // mkstemp made it for the owner alone
+    ::fchmod(fd, 0666 & ~mask);  // created for the owner alone
   }
-  if (const int problem = replaceWith(fd, target, bytes)) {  // the guard removes the temporary file
+  if (const int problem = replaceWith(fd, place, bytes)) {  // the guard removes the temporary file
     error = failure("écriture impossible", problem);
     return false;
   }

@@ -6,16 +6,26 @@
 #include <string_view>
 #include <vector>
 
-// The whole file, or nothing with a message in error. Files beyond maxBytes are
-// refused, so that a wrong argument does not fill the memory.
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes, std::string& error);
+// Which files a read accepts: whatever the user names (a pipe included), or only a
+// regular file, for the files the tool finds by itself, which must never block it.
+enum class FileKinds { Any, RegularOnly };
+
+// The whole file, or nothing with a message in error (errno is ENOENT after the message
+// of a missing file). Files beyond maxBytes are refused, so that a wrong argument does
+// not fill the memory.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes, std::string& error,
+                                         FileKinds kinds = FileKinds::Any);
 
 // Writes an output file whole or not at all: the bytes go to a temporary file beside the
 // file that path names (through symbolic links), which is renamed over it once complete,
 // so that it never holds half a file and an interruption (Ctrl+C) leaves no temporary
-// file behind. An existing file keeps its permissions. Refused, with a message in error
-// and nothing changed: a path that names no regular file (a device, a FIFO, a
-// directory), and a read-only file unless force is given.
+// file behind. Every step goes through a descriptor of the directory that holds the
+// file. An existing file keeps its owner and permissions. Refused, with a message in
+// error and nothing changed: a path that names no regular file (a device, a FIFO, a
+// directory); a link the kernel would not let the user follow (another user's link in a
+// shared sticky folder such as /tmp); a file the user may not open for writing, unless
+// it is the user's own read-only file and force is given; a file no one may write
+// (root included) unless force is given.
 bool writeOutputFile(const std::string& path, std::string_view bytes, bool force, std::string& error);
 
 // Whether both paths name the same existing file.

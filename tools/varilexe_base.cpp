@@ -167,13 +167,15 @@ bool readWordList(const Arguments& arguments, const std::string& checkedFile, bo
   for (const auto& path : places) {
     std::string problem;
     errno = 0;
-    const auto bytes = readWholeFile(path, MaxInputBytes, problem);
+    const bool namedByUser = named != arguments.values.end();
+    const auto bytes =
+        readWholeFile(path, MaxInputBytes, problem, namedByUser ? FileKinds::Any : FileKinds::RegularOnly);
     if (bytes) {
       settings.wordListName = lastPart(path);
       settings.wordListBytes = *bytes;
       return true;
     }
-    if (named != arguments.values.end()) {
+    if (namedByUser) {
       fileError(path, "liste de mots illisible : " + problem);
       return false;
     }

@@ -7,11 +7,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BaseTool.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -98,6 +100,109 @@ TEST_F(BaseOutput, WritesThroughSymbolicLinks) {
   EXPECT_EQ(readBytes(file("bases/OLD.VLX")).size(), 12u * 42);
   EXPECT_EQ(readBytes(file("bases/NEW.VLX")).size(), 12u * 42);
   EXPECT_EQ(std::distance(fs::directory_iterator(file("bases")), {}), 2);
+}
+
+constexpr uid_t kNobody = 65534;
+
+// A link is followed only where the kernel's rule for protected links would let the user
+// follow it: in a folder that everyone may write and whose sticky bit is set (/tmp),
+// only the user's own links and those of the folder's owner. Another user's link there
+// could make root replace any file (a stand-in for /etc/passwd here). Every link of a
+// chain is checked in its own folder.
+TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user (nobody) for the test";
+  struct Case {
+    std::string what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"nobody's link in root's sticky shared folder", 01777, 0, kNobody, false},
+      {"root's own link there", 01777, 0, 0, true},
+      {"the link of the folder's owner", 01777, kNobody, kNobody, true},
+      {"nobody's link in a shared folder without the sticky bit", 0777, 0, kNobody, true},
+      {"nobody's link in a sticky folder only its owner may write", 01755, 0, kNobody, true},
+  };
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  fs::create_directories(file("system"));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = "shared" + std::to_string(++n);
+    const std::string standIn = "system/passwd" + std::to_string(n);
+    writeBytes(file(standIn), "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_directories(file(folder));
+    ASSERT_EQ(::chown(file(folder).c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(file(folder).c_str(), c.folderMode), 0);
+    fs::create_symlink(file(standIn), file(folder + "/LECON.VLX"));
+    ASSERT_EQ(::lchown(file(folder + "/LECON.VLX").c_str(), c.linkOwner, c.linkOwner), 0);
+    const auto result = base({"compile", "lesson.txt", folder + "/LECON.VLX"});
+    EXPECT_TRUE(fs::is_symlink(file(folder + "/LECON.VLX")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file(folder)), {}), 1) << "a temporary file was left";
+    if (c.followed) {
+      EXPECT_EQ(result.status, 0) << result.output;
+      EXPECT_EQ(readBytes(file(standIn)).size(), 12u * 42);
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.output.find(folder + "/LECON.VLX : erreur : lien symbolique d'un autre utilisateur dans un "
+                                            "dossier partagé : il n'est pas suivi"),
+                std::string::npos)
+          << result.output;
+      EXPECT_EQ(readBytes(file(standIn)), "root:x:0:0:root:/root:/bin/bash\n");
+    }
+  }
+  // A chain: root's own link in the shared folder leads to nobody's link there.
+  fs::create_symlink("LECON.VLX", file("shared1/CHAIN.VLX"));
+  const auto chained = base({"compile", "lesson.txt", "shared1/CHAIN.VLX"});
+  EXPECT_EQ(chained.status, 1);
+  EXPECT_NE(chained.output.find("lien symbolique d'un autre utilisateur"), std::string::npos) << chained.output;
+  EXPECT_EQ(readBytes(file("system/passwd1")), "root:x:0:0:root:/root:/bin/bash\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("system")), {}), static_cast<long>(cases.size()));
+}
+
+// An ordinary user replaces only the files it may open for writing: another user's
+// file stays, even in a folder the user may write and with --force; the user's own
+// read-only file is replaced with --force.
+TEST_F(BaseOutput, AnOrdinaryUserReplacesOnlyFilesItMayWrite) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  fs::create_directories(file("open"));
+  writeBytes(file("open/ROOTS.VLX"), "old");
+  writeBytes(file("open/OWN.VLX"), "old");
+  fs::permissions(file("open/OWN.VLX"), fs::perms::owner_read);
+  ASSERT_EQ(::chown(file("open/OWN.VLX").c_str(), kNobody, kNobody), 0);
+  fs::permissions(file("open"), fs::perms::all);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(file("lesson.txt"), fs::perms::owner_read | fs::perms::others_read);
+  const std::string tool = toolPath("varilexe-base").string();
+  const fs::path here = dir_.path();
+  expectAsOrdinaryUser([&] {
+    bool passed = true;
+    const auto others = runCommand(tool, {"compile", "--force", "lesson.txt", "open/ROOTS.VLX"}, here);
+    if (others.status != 1 ||
+        others.output.find("open/ROOTS.VLX : erreur : ce fichier appartient à un autre utilisateur") ==
+            std::string::npos) {
+      std::fprintf(stderr, "another user's file was not refused: %s\n", others.output.c_str());
+      passed = false;
+    }
+    const auto own = runCommand(tool, {"compile", "lesson.txt", "open/OWN.VLX"}, here);
+    if (own.status != 1 || own.output.find("fichier en lecture seule") == std::string::npos) {
+      std::fprintf(stderr, "the user's read-only file needed no --force: %s\n", own.output.c_str());
+      passed = false;
+    }
+    const auto forced = runCommand(tool, {"compile", "--force", "lesson.txt", "open/OWN.VLX"}, here);
+    if (forced.status != 0) {
+      std::fprintf(stderr, "--force did not replace the user's own file: %s\n", forced.output.c_str());
+      passed = false;
+    }
+    return passed;
+  });
+  EXPECT_EQ(readBytes(file("open/ROOTS.VLX")), "old");
+  if (!IsSkipped()) {
+    EXPECT_EQ(readBytes(file("open/OWN.VLX")).size(), 12u * 42);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("open")), {}), 2) << "a temporary file was left";
 }
 
 // A read-only base is protected unless --force says otherwise; the replaced file keeps

@@ -1,6 +1,7 @@
 // The teachers' word-base tool, run as a command: compile, list and check.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -205,6 +206,29 @@ TEST_F(WordBaseTool, SampleShowsTheGeneratorsSentencesOnePerLine) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.output.find("base incomplète"), std::string::npos) << refused.output;
   EXPECT_EQ(base({"sample", "ONE.VLX", "--count", "0"}).status, 2);
+}
+
+// The word list the tool finds by itself beside a base or a source is read only if it
+// is a regular file: a FIFO (which would wait for a writer for ever) or a folder under
+// its name is named, left out, and the check goes on.
+TEST_F(WordBaseTool, AWordListBesideThatIsNoRegularFileIsLeftOutWithoutWaiting) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  ASSERT_EQ(base({"compile", "lesson.txt", "BASE.VLX"}).status, 0);
+  ASSERT_EQ(::mkfifo(file("BASE.mots").c_str(), 0644), 0);
+  std::filesystem::create_directory(file("lesson.mots"));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"check", "BASE.VLX"}, "liste de mots BASE.mots ignorée : ce n'est pas un fichier ordinaire mais un tube nommé"},
+      {{"compile", "lesson.txt", "OTHER.VLX"},
+       "liste de mots lesson.mots ignorée : ce n'est pas un fichier ordinaire mais un dossier"},
+  };
+  for (const auto& [arguments, note] : cases) {
+    SCOPED_TRACE(arguments[0]);
+    std::vector<std::string> timed = {"20", toolPath("varilexe-base").string()};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    const auto result = runCommand("timeout", timed, dir_.path());
+    EXPECT_EQ(result.status, 0) << "124 is the tool still waiting after 20 s\n" << result.output;
+    EXPECT_NE(result.output.find(note), std::string::npos) << result.output;
+  }
 }
 
 TEST_F(WordBaseTool, TellsUsageErrorsFromFileErrors) {
