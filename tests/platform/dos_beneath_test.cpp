@@ -150,6 +150,76 @@ TEST(DosBeneath, ASwappedDirectoryLinkNeverListsOutsideNames) {
   });
 }
 
+// Renames a directory aside and puts a link to another in its place, as someone who
+// would move a drive does; undone at the end, so that the directories are removed.
+class SwappedDirectory {
+ public:
+  SwappedDirectory(const fs::path& place, const fs::path& other) : place_(place), aside_(place.string() + ".old") {
+    fs::rename(place_, aside_);
+    fs::create_directory_symlink(other, place_);
+  }
+  ~SwappedDirectory() {
+    std::error_code ignored;
+    fs::remove(place_, ignored);
+    fs::rename(aside_, place_, ignored);
+  }
+  SwappedDirectory(const SwappedDirectory&) = delete;
+  SwappedDirectory& operator=(const SwappedDirectory&) = delete;
+
+ private:
+  fs::path place_;
+  fs::path aside_;
+};
+
+// A drive's root and a mounted directory are the directories they were set to: renamed,
+// and their paths given to links to another directory, they still list and read the
+// originals, an absolute link that names a place by the original path included.
+TEST(DosBeneath, ADriveWhoseDirectoryIsSwappedKeepsTheOriginal) {
+  onBothWalks([] {
+    Drives drives;
+    TemporaryDirectory shared;
+    drives.c.write("LECON.VLX", "lesson");
+    drives.c.write("SUB/INSIDE.VLX", "inside");
+    fs::create_symlink(drives.c.path() / "LECON.VLX", drives.c.path() / "ABS.VLX");
+    shared.write("ANIMAUX.VLX", "animals");
+    drives.outside.write("SECRET.VLX", "secret");
+    drives.outside.write("SUB/OTHER.VLX", "other");
+    ASSERT_TRUE(drives.files.mountDirectory('C', "EXEMPLES", shared.path().string()));
+    const SwappedDirectory root(drives.c.path(), drives.outside.path());
+    const SwappedDirectory mounted(shared.path(), drives.outside.path());
+    EXPECT_EQ(listDirectory(drives.files, "*.*", DosAttribute::All),
+              (std::vector<Listed>{{"ABS.VLX", DosAttribute::Archive},
+                                   {"EXEMPLES", DosAttribute::Directory},
+                                   {"LECON.VLX", DosAttribute::Archive},
+                                   {"SUB", DosAttribute::Directory}}));
+    EXPECT_EQ(contentsOf(drives.files, "LECON.VLX"), "lesson");
+    EXPECT_EQ(contentsOf(drives.files, "ABS.VLX"), "lesson");
+    EXPECT_EQ(contentsOf(drives.files, "SECRET.VLX"), "<error 2>");
+    ASSERT_EQ(drives.files.changeDirectory("C:\\SUB"), DosError::None);
+    EXPECT_EQ(contentsOf(drives.files, "INSIDE.VLX"), "inside");
+    ASSERT_EQ(drives.files.changeDirectory("C:\\EXEMPLES"), DosError::None);
+    EXPECT_EQ(listDirectory(drives.files, "*.*", 0), (std::vector<Listed>{{"ANIMAUX.VLX", DosAttribute::Archive}}));
+    EXPECT_EQ(contentsOf(drives.files, "ANIMAUX.VLX"), "animals");
+    EXPECT_EQ(drives.criticalErrors, 0);
+  });
+}
+
+// The same swap while the whole program shows its logo: drive C: lists the bases of the
+// directory it started in, never those of the directory the link names.
+TEST(DosBeneath, ADriveSwappedAtTheLogoListsTheDirectoryItStartedIn) {
+  ScriptedProgram p;
+  TemporaryDirectory other;
+  p.driveC.write("LECON.VLX", std::string(42, 'a'));
+  other.write("SECRET.VLX", std::string(42, 'b'));
+  p.start();
+  const SwappedDirectory swapped(p.driveC.path(), other.path());
+  p.type("x");
+  p.type(Key::Down + Key::Down + Key::Enter);
+  ASSERT_NE(p.screen().find("Choisissez le fichier"), std::string::npos) << p.screen();
+  EXPECT_NE(p.screen().find("LECON"), std::string::npos) << p.screen();
+  EXPECT_EQ(p.screen().find("SECRET"), std::string::npos) << p.screen();
+}
+
 // Reports in the child of an ordinary user's test: the parent sees the exit status.
 bool check(bool condition, const std::string& what) {
   if (!condition) std::cerr << "failed: " << what << "\n";

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "frame/Frame.h"
-#include "platform/dos/DosFileSystem.h"
 #include "platform/DosListing.h"
 #include "platform/SampleBases.h"
+#include "platform/dos/DosFileSystem.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
 #include "wordbase/BaseFileSelector.h"

@@ -52,7 +52,7 @@ DosError DosCallContext::lookUp(const HostLocation& directory, const std::string
   const std::string dosName = dosUpperCase(name);
   const DosNameTableEntry* found = tableValid_ && table_.hostDirectory() == hostPath ? table_.find(dosName) : nullptr;
   if (!found) {
-    HostDescriptor opened(openDirectoryBeneath(directory.confiningDirectory, directory.relative));
+    HostDescriptor opened(openDirectoryBeneath(*directory.confining, directory.relative));
     if (!opened.valid()) return fail(-opened.get(), DosError::PathNotFound);
     if (DosError error = readNames(opened.get(), hostPath); error != DosError::None) return error;
     found = table_.find(dosName);

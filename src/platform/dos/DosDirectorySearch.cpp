@@ -16,7 +16,7 @@ DosError DosDirectorySearch::start(DosCallContext& context, const Drive& drive, 
   location_ = hostLocationOf(drive, path);
   const std::string host = location_.hostPath();
   if (context.injectedFault(host)) return DosError::Failed;
-  directory_ = HostDescriptor(openDirectoryBeneath(location_.confiningDirectory, location_.relative));
+  directory_ = HostDescriptor(openDirectoryBeneath(*location_.confining, location_.relative));
   if (!directory_.valid()) return context.fail(-directory_.get(), DosError::PathNotFound);
   if (DosError error = context.readNames(directory_.get(), host); error != DosError::None) return error;
 
@@ -31,8 +31,8 @@ DosError DosDirectorySearch::start(DosCallContext& context, const Drive& drive, 
   for (const DosNameTableEntry& entry : context.names().entries())
     if (wanted.matches(entry.dosName) && !mountedAt(drive, path, entry.dosName)) candidates_.push_back({entry, {}});
   if (path.empty())
-    for (const auto& [dosName, mountedHost] : drive.mounts)
-      if (wanted.matches(dosName)) candidates_.push_back({{dosName, dosName, DT_DIR}, mountedHost});
+    for (const auto& [dosName, mounted] : drive.mounts)
+      if (wanted.matches(dosName)) candidates_.push_back({{dosName, dosName, DT_DIR}, mounted});
   std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(named), candidates_.end(),
                    [](const Candidate& a, const Candidate& b) { return a.entry.dosName < b.entry.dosName; });
   return DosError::None;
@@ -46,8 +46,8 @@ DosError DosDirectorySearch::next(DosCallContext& context, DosDirectoryEntry& fo
       return DosError::None;
     }
     uint8_t attribute = 0;
-    DosError error = candidate.mountedHost.empty() ? attributeOf(context, candidate.entry, attribute)
-                                                   : mountAttribute(context, candidate.mountedHost, attribute);
+    DosError error = candidate.mounted ? mountAttribute(context, *candidate.mounted, attribute)
+                                       : attributeOf(context, candidate.entry, attribute);
     if (error == DosError::Failed) active_ = false;
     if (error != DosError::None) return error;
     if (attribute == 0) continue;  // gone, or neither a file nor a directory
@@ -73,13 +73,13 @@ DosError DosDirectorySearch::attributeOf(DosCallContext& context, const DosNameT
   bool writable = faccessat(directory_.get(), entry.hostName.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
   if (S_ISLNK(info.st_mode)) {
     // What the link leads to, if it stays inside.
-    HostDescriptor target(openPathBeneath(place.confiningDirectory, place.relative));
+    HostDescriptor target(openPathBeneath(*place.confining, place.relative));
     if (!target.valid()) {
       const int error = -target.get();
       return error == EXDEV || error == ELOOP || error == ENOENT ? DosError::None : context.fail(error, DosError::None);
     }
     if (fstat(target.get(), &info) != 0) return context.fail(errno, DosError::None);
-    writable = faccessat(directory_.get(), entry.hostName.c_str(), W_OK, AT_EACCESS) == 0;
+    writable = writableByUser(target.get());
   }
   if (S_ISDIR(info.st_mode)) {
     attribute = DosAttribute::Directory;
@@ -93,12 +93,12 @@ DosError DosDirectorySearch::attributeOf(DosCallContext& context, const DosNameT
   return DosError::None;
 }
 
-// A mounted directory is listed while its host directory is one.
-DosError DosDirectorySearch::mountAttribute(DosCallContext& context, const std::string& mountedHost,
-                                            uint8_t& attribute) {
-  if (context.injectedFault(mountedHost)) return DosError::Failed;
+// A mounted directory is listed while the directory it was mounted from is there.
+DosError DosDirectorySearch::mountAttribute(DosCallContext& context, const HostRoot& mounted, uint8_t& attribute) {
+  if (context.injectedFault(mounted.path())) return DosError::Failed;
+  if (mounted.descriptor() < 0) return DosError::None;
   struct stat info {};
-  if (stat(mountedHost.c_str(), &info) != 0) return context.fail(errno, DosError::None);
-  if (S_ISDIR(info.st_mode)) attribute = DosAttribute::Directory;
+  if (fstat(mounted.descriptor(), &info) != 0) return context.fail(errno, DosError::None);
+  if (S_ISDIR(info.st_mode) && info.st_nlink > 0) attribute = DosAttribute::Directory;
   return DosError::None;
 }

@@ -23,11 +23,11 @@ class DosDirectorySearch {
  private:
   struct Candidate {
     DosNameTableEntry entry;
-    std::string mountedHost;  // set for a mounted directory
+    HostRootRef mounted;  // set for a mounted directory
   };
 
   DosError attributeOf(DosCallContext& context, const DosNameTableEntry& entry, uint8_t& attribute);
-  DosError mountAttribute(DosCallContext& context, const std::string& mountedHost, uint8_t& attribute);
+  DosError mountAttribute(DosCallContext& context, const HostRoot& mounted, uint8_t& attribute);
 
   bool active_ = false;
   HostLocation location_;

@@ -104,7 +104,7 @@ void DosFileSystem::setDriveRoot(char drive, const std::string& hostDirectory) {
     return;
   }
   Drive& target = state_->drives[driveLetter(drive)];
-  target.root = withoutTrailingSlashes(hostDirectory);
+  target.root = std::make_shared<const HostRoot>(withoutTrailingSlashes(hostDirectory));
   target.current.clear();
 }
 
@@ -112,7 +112,7 @@ bool DosFileSystem::mountDirectory(char drive, const std::string& dosName, const
   Drive* target = state_->findDrive(driveLetter(drive));
   const std::string name = dosUpperCase(dosName);
   if (!target || !isDosName(name) || hostDirectory.empty() || hostDirectory.front() != '/') return false;
-  target->mounts[name] = withoutTrailingSlashes(hostDirectory);
+  target->mounts[name] = std::make_shared<const HostRoot>(withoutTrailingSlashes(hostDirectory));
   return true;
 }
 
@@ -171,7 +171,8 @@ std::string DosFileSystem::hostPathOf(const std::string& dosName) {
   const Drive* drive = state_->findDrive(state_->drive);
   DosNameTableEntry entry;
   if (drive && !dosName.empty() && !holdsPathOrControlBytes(dosName)) {
-    if (const std::string* mounted = mountedAt(*drive, drive->current, dosUpperCase(dosName))) return *mounted;
+    if (const HostRootRef* mounted = mountedAt(*drive, drive->current, dosUpperCase(dosName)))
+      return (*mounted)->path();
     const HostLocation directory = hostLocationOf(*drive, drive->current);
     if (state_->context.lookUp(directory, dosName, entry) == DosError::None)
       result = directory.child(entry.hostName).hostPath();

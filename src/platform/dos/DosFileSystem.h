@@ -48,12 +48,15 @@ class DosFileSystem {
   explicit DosFileSystem(std::function<void()> criticalError);
   ~DosFileSystem();
 
-  // Roots drive 'C' or 'D' at a host directory. Drives without a root do not exist,
-  // nor does a drive whose root's path is too long for the host to open it.
+  // Roots drive 'C' or 'D' at a host directory, opened here once: the drive stays that
+  // directory, even if it is renamed or another directory or a link takes its path
+  // later. Drives without a root do not exist, nor does a drive whose root's path is
+  // too long for the host to open it; a root that cannot be opened now is a drive
+  // whose every call fails.
   void setDriveRoot(char drive, const std::string& hostDirectory);
 
   // Shows hostDirectory as the subdirectory dosName (an 8.3 name) of the drive's root,
-  // wherever it lies on the host: it is listed in the root with the directory
+  // wherever it lies on the host (opened here once, as a root): it is listed in the root with the directory
   // attribute, hiding a host entry of the same DOS name, and entered by changeDirectory
   // ("C:\EXEMPLES"). Its own directory is the limit of what can be reached below it;
   // ".." from it leads back to the drive's root. Needs the drive's root to be set;

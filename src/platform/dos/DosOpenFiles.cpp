@@ -32,7 +32,7 @@ DosError DosOpenFiles::open(DosCallContext& context, const HostLocation& directo
   const HostLocation place = directory.child(hostName);
   const std::string host = place.hostPath();
   if (context.injectedFault(host)) return DosError::Failed;
-  HostDescriptor path(openPathBeneath(place.confiningDirectory, place.relative));
+  HostDescriptor path(openPathBeneath(*place.confining, place.relative));
   if (!path.valid()) {
     const int error = -path.get();
     if (error == EXDEV || error == ELOOP) return DosError::FileNotFound;  // leads outside the drive

@@ -13,8 +13,7 @@ namespace {
 bool followsCurrent(const Drive& drive, const DosPath& path) {
   if (path.size() > drive.current.size()) return false;
   for (std::size_t i = 0; i < path.size(); ++i)
-    if (path[i].hostName != drive.current[i].hostName || path[i].mountedHost != drive.current[i].mountedHost)
-      return false;
+    if (path[i].hostName != drive.current[i].hostName || path[i].mounted != drive.current[i].mounted) return false;
   return true;
 }
 
@@ -27,7 +26,7 @@ DosError step(DosCallContext& context, const Drive& drive, const std::string& co
     return DosError::None;
   }
   const std::string dosName = dosUpperCase(component);
-  if (const std::string* mounted = mountedAt(drive, path, dosName)) {
+  if (const HostRootRef* mounted = mountedAt(drive, path, dosName)) {
     path.push_back({dosName, dosName, *mounted});
     return DosError::None;
   }
@@ -50,13 +49,14 @@ DosError step(DosCallContext& context, const Drive& drive, const std::string& co
 DosError checkDirectory(DosCallContext& context, const Drive& drive, const DosPath& path) {
   const HostLocation location = hostLocationOf(drive, path);
   if (context.injectedFault(location.hostPath())) return DosError::Failed;
-  HostDescriptor directory(openDirectoryBeneath(location.confiningDirectory, location.relative));
+  HostDescriptor directory(openDirectoryBeneath(*location.confining, location.relative));
   if (!directory.valid()) {
     const int error = -directory.get();
     return error == ENOTDIR ? DosError::PathNotFound : context.fail(error, DosError::PathNotFound);
   }
   struct stat info {};
   if (fstatat(directory.get(), ".", &info, 0) != 0) return context.fail(errno, DosError::PathNotFound);
+  if (info.st_nlink == 0) return DosError::PathNotFound;  // removed while it was held open
   return DosError::None;
 }
 

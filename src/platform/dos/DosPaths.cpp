@@ -2,21 +2,20 @@
 
 #include "platform/dos/HostBeneath.h"
 
-std::string HostLocation::hostPath() const { return joinHostPath(confiningDirectory, relative); }
+std::string HostLocation::hostPath() const { return joinHostPath(confining->path(), relative); }
 
 HostLocation HostLocation::child(const std::string& hostName) const {
-  return {confiningDirectory, relative.empty() ? hostName : relative + "/" + hostName};
+  return {confining, relative.empty() ? hostName : relative + "/" + hostName};
 }
 
 HostLocation hostLocationOf(const Drive& drive, const DosPath& path) {
   HostLocation location{drive.root, {}};
   for (const PathComponent& component : path)
-    location =
-        component.mountedHost.empty() ? location.child(component.hostName) : HostLocation{component.mountedHost, {}};
+    location = component.mounted ? HostLocation{component.mounted, {}} : location.child(component.hostName);
   return location;
 }
 
-const std::string* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName) {
+const HostRootRef* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName) {
   if (!path.empty()) return nullptr;
   auto mount = drive.mounts.find(dosName);
   return mount == drive.mounts.end() ? nullptr : &mount->second;

@@ -6,27 +6,33 @@
 // below the drive's root is confined to the root.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/dos/HostBeneath.h"
+
+// A host directory that confines a drive, opened once and shared by every path in it.
+using HostRootRef = std::shared_ptr<const HostRoot>;
 
 struct PathComponent {
   std::string dosName;
   std::string hostName;
-  std::string mountedHost;  // for a mounted directory, the host directory it stands for
+  HostRootRef mounted;  // for a mounted directory, the host directory it stands for
 };
 using DosPath = std::vector<PathComponent>;
 
 struct Drive {
-  std::string root;  // host directory
+  HostRootRef root;  // host directory
   DosPath current;   // below the root
   // Host directories shown in the root, by DOS name.
-  std::map<std::string, std::string> mounts;
+  std::map<std::string, HostRootRef> mounts;
 };
 
 // Where a DOS path leads on the host: a path of host names below the directory that
 // confines it (the drive's root, or a mounted directory).
 struct HostLocation {
-  std::string confiningDirectory;
+  HostRootRef confining;
   std::string relative;  // host names joined by "/", empty for the directory itself
 
   std::string hostPath() const;
@@ -36,7 +42,7 @@ struct HostLocation {
 HostLocation hostLocationOf(const Drive& drive, const DosPath& path);
 
 // The directory mounted in the drive's root under dosName, if path is the root.
-const std::string* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName);
+const HostRootRef* mountedAt(const Drive& drive, const DosPath& path, const std::string& dosName);
 
 // "C:\DATA\OLD"
 std::string dosPathText(char letter, const DosPath& path);

@@ -57,17 +57,16 @@ bool readLink(int directory, const std::string& name, std::string& target) {
   return true;
 }
 
-// An absolute link target as a path below the directory, if it names a place there.
-bool belowDirectory(const std::string& directory, const std::string& target, std::string& below) {
-  char resolved[PATH_MAX];
-  if (!realpath(directory.c_str(), resolved)) return false;
-  const std::string root = resolved;
+// An absolute link target as a path below the root, if it names a place there.
+bool belowRoot(const HostRoot& root, const std::string& target, std::string& below) {
+  const std::string& resolved = root.resolved();
+  if (resolved.empty()) return false;
   const std::string normal = std::filesystem::path(target).lexically_normal().string();
-  if (normal == root || normal == root + "/") {
+  if (normal == resolved || normal == resolved + "/") {
     below.clear();
     return true;
   }
-  const std::string prefix = root == "/" ? root : root + "/";
+  const std::string prefix = resolved == "/" ? resolved : resolved + "/";
   if (normal.compare(0, prefix.size(), prefix) != 0) return false;
   below = normal.substr(prefix.size());
   return true;
@@ -75,9 +74,9 @@ bool belowDirectory(const std::string& directory, const std::string& target, std
 
 // One component at a time, none of them followed by the kernel: each link is read and
 // its target walked in turn from the descriptors already checked.
-int walkBeneath(const std::string& directory, std::string_view relative) {
-  HostDescriptor root(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!root.valid()) return failure();
+int walkBeneath(const HostRoot& root, std::string_view relative) {
+  const int top = root.descriptor();
+  if (top < 0) return top;
   std::vector<HostDescriptor> below;  // the directories walked down into
   std::deque<std::string> pending = componentsOf(relative);
   HostDescriptor last;  // a file at the end of the path
@@ -92,7 +91,7 @@ int walkBeneath(const std::string& directory, std::string_view relative) {
       below.pop_back();
       continue;
     }
-    const int parent = below.empty() ? root.get() : below.back().get();
+    const int parent = below.empty() ? top : below.back().get();
     HostDescriptor next(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!next.valid()) return failure();
     struct stat info {};
@@ -103,7 +102,7 @@ int walkBeneath(const std::string& directory, std::string_view relative) {
       if (!readLink(parent, name, target)) return -ELOOP;
       if (!target.empty() && target.front() == '/') {
         std::string rest;
-        if (!belowDirectory(directory, target, rest)) return -EXDEV;
+        if (!belowRoot(root, target, rest)) return -EXDEV;
         below.clear();
         target = rest;
       }
@@ -117,7 +116,7 @@ int walkBeneath(const std::string& directory, std::string_view relative) {
       last = std::move(next);
   }
   if (last.valid()) return last.release();
-  const int current = below.empty() ? root.get() : below.back().get();
+  const int current = below.empty() ? top : below.back().get();
   const int fd = openat(current, ".", O_PATH | O_CLOEXEC);
   return fd >= 0 ? fd : failure();
 }
@@ -142,19 +141,27 @@ int HostDescriptor::release() {
   return fd;
 }
 
-int openPathBeneath(const std::string& directory, std::string_view relative) {
+HostRoot::HostRoot(const std::string& path) : path_(path) {
+  descriptor_ = HostDescriptor(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  error_ = descriptor_.valid() ? 0 : errno;
+  if (char* resolved = descriptor_.valid() ? realpath(path.c_str(), nullptr) : nullptr) {
+    resolved_ = resolved;
+    free(resolved);
+  }
+}
+
+int openPathBeneath(const HostRoot& root, std::string_view relative) {
+  if (root.descriptor() < 0) return root.descriptor();
   if (!componentWalkOnly) {
-    HostDescriptor root(open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!root.valid()) return failure();
-    const int fd = openat2Beneath(root.get(), relative);
+    const int fd = openat2Beneath(root.descriptor(), relative);
     // EXDEV and ELOOP may be absolute links that stay inside; the others are final.
     if (fd >= 0 || (fd != -EXDEV && fd != -ELOOP && fd != -ENOSYS && fd != -EPERM && fd != -E2BIG)) return fd;
   }
-  return walkBeneath(directory, relative);
+  return walkBeneath(root, relative);
 }
 
-int openDirectoryBeneath(const std::string& directory, std::string_view relative) {
-  HostDescriptor path(openPathBeneath(directory, relative));
+int openDirectoryBeneath(const HostRoot& root, std::string_view relative) {
+  HostDescriptor path(openPathBeneath(root, relative));
   if (!path.valid()) return path.get();
   const int fd = openat(path.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return fd >= 0 ? fd : failure();
@@ -171,6 +178,17 @@ int openForReading(int pathDescriptor) {
   const int fd = open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 #endif
   return fd >= 0 ? fd : failure();
+}
+
+bool writableByUser(int pathDescriptor) {
+#ifdef __EMSCRIPTEN__
+  struct stat info {};
+  return fstat(pathDescriptor, &info) == 0 && (info.st_mode & 0222) != 0;
+#else
+  // As for reading: the descriptor's entry in /proc is the very file.
+  const std::string self = "/proc/self/fd/" + std::to_string(pathDescriptor);
+  return faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0;
+#endif
 }
 
 void useComponentWalkOnly(bool only) { componentWalkOnly = only; }
