@@ -46,8 +46,9 @@ TEST_F(BaseMessages, EachFaultGivesItsMessage) {
        {{"lesson.txt", sourceWith(20, "a caf\xE9 cake")}},
        {"compile", "lesson.txt", "OUT.VLX"},
        1,
-       {"lesson.txt, ligne 20 : erreur : texte qui n'est pas en UTF-8 (octet 0xE9 après « a caf ») : enregistrez "
-        "le fichier en UTF-8 dans votre éditeur de texte, ou lisez-le en Latin-1 avec --latin1"}},
+       {"lesson.txt, ligne 20 : erreur : texte qui n'est pas en UTF-8 après « a caf » : octet 0xE9, « é » en "
+        "Latin-1 ; le fichier semble enregistré en Latin-1 : lisez-le avec --latin1, ou enregistrez-le en UTF-8 dans "
+        "votre éditeur de texte"}},
       {"a UTF-8 source read as Latin-1",
        {{"lesson.txt", sourceWith(20, "a café cake")}},
        {"compile", "--latin1", "lesson.txt", "OUT.VLX"},
@@ -131,6 +132,46 @@ TEST_F(BaseMessages, DosNamesInAnyCaseAreAccepted) {
     const auto result = base({"compile", "lesson.txt", name});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("n'est pas un nom DOS"), std::string::npos) << result.output;
+  }
+}
+
+// Where a line stops being UTF-8, the message says what the bytes are: a Latin-1 letter
+// (in a file that reads as Latin-1 throughout, with the way to read it), halves of UTF-16
+// pairs, forms UTF-8 forbids, or the replacement character that a reading in another
+// encoding left. The advice to read the file as Latin-1 comes only where it would help.
+TEST_F(BaseMessages, EncodingMessagesSayWhatTheBytesAre) {
+  const std::string notUtf8 = "ligne 20 : erreur : texte qui n'est pas en UTF-8 après « a b » : ";
+  const std::string saveAsUtf8 = " ; enregistrez le fichier en UTF-8 dans votre éditeur de texte";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a b\xE9\xE8 \xAB"
+       "cake\xBB",
+       notUtf8 + "octet 0xE9, « é » en Latin-1 ; le fichier semble enregistré en Latin-1"},
+      {"a b\x92s", notUtf8 + "octet 0x92, « ’ » en Latin-1 ; le fichier semble enregistré en Latin-1"},
+      {"a b\xED\xA0\x80y",
+       notUtf8 + "moitié isolée d'une paire UTF-16, U+D800 (octets 0xED 0xA0 0x80), qui n'est pas un caractère" +
+           saveAsUtf8},
+      {"a b\xED\xB3\xBFy", notUtf8 + "moitié isolée d'une paire UTF-16, U+DCFF"},
+      {"a b\xED\xA0\xBD\xED\xB8\x80",
+       notUtf8 + "caractère U+1F600 écrit en deux moitiés de paire UTF-16 (octets 0xED 0xA0 0xBD 0xED 0xB8 0x80)"},
+      {"a b\xC0\xAF", notUtf8 + "caractère écrit en trop d'octets (0xC0 0xAF), ce que l'UTF-8 interdit" + saveAsUtf8},
+      {"a b\xF4\x90\x80\x80", notUtf8 + "valeur au-delà de U+10FFFF"},
+      {"a b\xC3y \xC3\xA9", notUtf8 + "caractère coupé : l'octet 0xC3 n'a pas sa suite" + saveAsUtf8},
+      {"a b\xFF \xC3\xA9", notUtf8 + "octet 0xFF, qui n'apparaît jamais en UTF-8" + saveAsUtf8},
+      {"a b\x81", notUtf8 + "octet 0x81, la suite d'un caractère dont le début manque" + saveAsUtf8},
+      {"a b\xEF\xBF\xBDy",
+       "ligne 20 : erreur : caractère de remplacement « \xEF\xBF\xBD » (U+FFFD) après « a b », mis à la place d'un "
+       "caractère perdu"},
+  };
+  for (const auto& [line, expected] : cases) {
+    SCOPED_TRACE(expected);
+    writeBytes(file("lesson.txt"), sourceWith(20, line));
+    const auto result = base({"compile", "lesson.txt", "OUT.VLX"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(expected), std::string::npos) << result.output;
+    if (expected.find("Latin-1 ;") == std::string::npos) {
+      EXPECT_EQ(result.output.find("en Latin-1 ;"), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(result.output.find("absent de la page de codes"), std::string::npos) << result.output;
   }
 }
 
