@@ -21,6 +21,49 @@ std::string kindOfWording(std::string_view text) {
   return kind.empty() ? "divers" : kind;  // a message that opens with a number
 }
 
+// Where a passage quoted between opener and closer ends: at the closer, or at the end.
+std::size_t passageEnd(std::string_view text, std::size_t from, std::string_view closer) {
+  const std::size_t end = text.find(closer, from);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+// The first `most` characters of a UTF-8 passage, and an ellipsis if it was longer.
+std::string shortened(std::string_view passage, std::size_t most) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < passage.size(); ++at) {
+    if ((static_cast<unsigned char>(passage[at]) & 0xC0) == 0x80) continue;  // inside a character
+    if (++characters > most) return std::string(passage.substr(0, at)) + "…";
+  }
+  return std::string(passage);
+}
+
+// The message with every passage of a source it quotes (between « and », or [ and ])
+// cut to MaxQuotedCharacters: a line of a million characters still gives a short
+// message.
+std::string withShortQuotes(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t guillemet = text.find("« ", at);
+    const std::size_t bracket = text.find('[', at);
+    const std::size_t open = std::min(guillemet, bracket);
+    if (open == std::string_view::npos) break;
+    const bool isBracket = open == bracket;
+    const std::size_t inside = open + (isBracket ? 1 : std::string_view("« ").size());
+    const std::size_t end = passageEnd(text, inside, isBracket ? "]" : " »");
+    out += text.substr(at, inside - at);
+    out += shortened(text.substr(inside, end - inside), MessageLog::MaxQuotedCharacters);
+    at = end;
+    if (at < text.size()) {  // the closer itself, as it is
+      const std::size_t closer = isBracket ? 1 : std::string_view(" »").size();
+      out += text.substr(at, closer);
+      at += closer;
+    }
+  }
+  out += text.substr(std::min(at, text.size()));
+  return out;
+}
+
 }  // namespace
 
 Diagnostic::Severity MessageLog::effective(Diagnostic::Severity severity) const {
@@ -39,6 +82,7 @@ bool MessageLog::admit(std::string_view kind, Diagnostic::Severity severity) {
 
 void MessageLog::keep(Diagnostic message) {
   message.severity = effective(message.severity);
+  message.message = withShortQuotes(message.message);
   shown_.push_back(std::move(message));
 }
 

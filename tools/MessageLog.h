@@ -1,7 +1,8 @@
 #pragma once
 // The messages of one check, as the teacher reads them: errors and warnings with their
 // places. A kind of message that comes back again and again is shown a hundred times,
-// then counted, so that a broken file gives a screenful and not megabytes.
+// then counted, and a message quotes a source's text only in part, so that a broken file
+// gives a screenful and not megabytes.
 
 #include <cstddef>
 #include <map>
@@ -14,6 +15,9 @@
 class MessageLog {
  public:
   static constexpr std::size_t ShownPerKind = 100;
+  // A message quotes at most this many characters of each passage of a source's text
+  // (between « and », or [ and ]), then an ellipsis.
+  static constexpr std::size_t MaxQuotedCharacters = 200;
 
   // strict makes every warning an error.
   explicit MessageLog(bool strict) : strict_(strict) {}

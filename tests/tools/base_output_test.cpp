@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,26 @@ TEST_F(BaseOutput, InterruptedWriteLeavesTheOldBaseAndNoTemporaryFile) {
   EXPECT_NE(result.status, 0) << result.output;
   EXPECT_EQ(readBytes(file("BASE.VLX")), "old");
   EXPECT_EQ(namesHere(), (std::vector<std::string>{"BASE.VLX", "lesson.txt"}));
+}
+
+// A line of a million characters, as a group (quoted as an unknown word, where a
+// dictionary is installed) or as a heading: its messages quote 200 characters of it.
+TEST_F(BaseOutput, MessagesQuoteAtMostTwoHundredCharactersOfTheSource) {
+  const std::string million(1000000, 'x');
+  const std::string quoted = std::string(200, 'x') + "…";
+  const std::vector<std::pair<std::string, bool>> cases = {{sourceWith(2, "the " + million), true},
+                                                           {sourceWith(19, "[" + million + "]"), false}};
+  for (const auto& [source, quotedByTheDictionary] : cases) {
+    writeBytes(file("long.txt"), source);
+    const auto result = base({"compile", "long.txt", "LONG.VLX"});
+    EXPECT_EQ(result.status, 1);
+    if (!quotedByTheDictionary || result.output.find("sans Hunspell") == std::string::npos) {
+      EXPECT_NE(result.output.find(quoted), std::string::npos) << result.output.substr(0, 2000);
+    }
+    EXPECT_EQ(result.output.find(std::string(201, 'x')), std::string::npos);
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 1000u) << line.substr(0, 300);
+  }
 }
 
 // A message that comes back without end is shown a hundred times and then counted.
