@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "OutputName.h"
 #include "SourceEncoding.h"
+#include "Speller.h"
 #include "SpellingCheck.h"
 #include "Utf8Text.h"
 #include "VisibleText.h"
@@ -39,8 +40,9 @@ class GroupChecks {
   // The capitals and spelling of one group, whose text is in code page 437.
   void check(std::string_view cp437Text, CategoryIndex category, int place) {
     const std::string text = cp437ToUtf8(cp437Text);
+    Speller* speller = spellerInTime();
     if (category != UncutSentence) {  // produced as it stands, capital included
-      if (const auto word = wronglyCapitalisedWord(text, settings_.speller, words_)) {
+      if (const auto word = wronglyCapitalisedWord(text, speller, words_)) {
         const std::string why = text.starts_with(*word)
                                     ? "le programme met lui-même la majuscule du début de phrase"
                                     : "la majuscule est pour les noms propres, les jours, les mois, les langues, "
@@ -50,7 +52,20 @@ class GroupChecks {
                                    " » (" + why + ")"});
       }
     }
-    if (spelling_ && spelling_->check(text, place, log_)) unknownWords_ = true;
+    if (speller && spelling_->check(text, place, log_)) unknownWords_ = true;
+    if (speller && speller->outOfTime()) {
+      log_.add("orthographe vérifiée en partie",
+               {Severity::Warning, place,
+                "l'orthographe n'est vérifiée que jusqu'ici : le dictionnaire a pris plus de " +
+                    std::to_string(SpellingSecondsPerFile) +
+                    " secondes pour ce fichier (dictionnaire abîmé ou fait pour ralentir ?), les lignes suivantes ne "
+                    "sont pas vérifiées"});
+    }
+  }
+
+  // The dictionary while it still has time; none once it has spent it.
+  Speller* spellerInTime() const {
+    return settings_.speller && !settings_.speller->outOfTime() ? settings_.speller : nullptr;
   }
 
   CheckReport report() const { return {log_.messages(), log_.errors(), log_.warnings(), unknownWords_}; }

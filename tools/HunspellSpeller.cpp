@@ -2,11 +2,19 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <hunspell.hxx>
+#include <optional>
 #include <vector>
 
 #include "SystemErrors.h"
@@ -133,6 +141,141 @@ class HunspellSpeller : public Speller {
   std::unique_ptr<Recoder> fromDictionary_;
 };
 
+// The messages between the tool and its spelling process: a length, then the bytes.
+bool sendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+bool sendText(int fd, std::string_view text) {
+  const auto length = static_cast<uint32_t>(text.size());
+  return sendAll(fd, std::string_view(reinterpret_cast<const char*>(&length), sizeof length)) && sendAll(fd, text);
+}
+
+// Reads exactly size bytes, waiting until deadline at most (none in the spelling process).
+bool receiveAll(int fd, char* into, std::size_t size, const std::chrono::steady_clock::time_point* deadline) {
+  while (size > 0) {
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd, POLLIN, 0};
+      const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) return false;
+    }
+    const ssize_t got = ::read(fd, into, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool receiveText(int fd, std::string& text, const std::chrono::steady_clock::time_point* deadline) {
+  uint32_t length = 0;
+  if (!receiveAll(fd, reinterpret_cast<char*>(&length), sizeof length, deadline)) return false;
+  text.assign(length, '\0');
+  return receiveAll(fd, text.data(), length, deadline);
+}
+
+enum class Question : char { Knows = 'k', KnowsWithCapital = 'c', Suggestions = 's' };
+
+// The spelling process: answers the questions it reads until the tool closes its end.
+[[noreturn]] void answerQuestions(Speller& speller, int fd) {
+  for (;;) {
+    std::string question;
+    if (!receiveText(fd, question, nullptr) || question.empty()) ::_exit(0);
+    const std::string word = question.substr(1);
+    std::string answer;
+    switch (static_cast<Question>(question[0])) {
+      case Question::Knows:
+        answer = speller.knows(word) ? "1" : "0";
+        break;
+      case Question::KnowsWithCapital:
+        answer = speller.knowsWithCapital(word) ? "1" : "0";
+        break;
+      case Question::Suggestions:
+        for (const auto& suggestion : speller.suggestions(word)) answer += suggestion + '\n';
+        break;
+    }
+    if (!sendText(fd, answer)) ::_exit(0);
+  }
+}
+
+// The dictionary asked in a process of its own, within SpellingSecondsPerFile in all: a
+// call into Hunspell cannot be cut short, but its process can be ended. Once the time
+// is spent the process is ended and every word is taken as known.
+class SpellerWithDeadline : public Speller {
+ public:
+  explicit SpellerWithDeadline(std::unique_ptr<Speller> speller) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    std::fflush(nullptr);  // nothing buffered is written twice
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ends[0]);
+      answerQuestions(*speller, ends[1]);
+    }
+    ::close(ends[1]);
+    if (child_ < 0) {
+      ::close(ends[0]);
+      return;
+    }
+    fd_ = ends[0];
+  }
+  ~SpellerWithDeadline() override { stop(); }
+  SpellerWithDeadline(const SpellerWithDeadline&) = delete;
+  SpellerWithDeadline& operator=(const SpellerWithDeadline&) = delete;
+
+  bool started() const { return fd_ >= 0; }
+
+  bool knows(const std::string& word) override { return ask(Question::Knows, word).value_or("1") == "1"; }
+  bool knowsWithCapital(const std::string& word) override {
+    return ask(Question::KnowsWithCapital, word).value_or("1") == "1";
+  }
+  std::vector<std::string> suggestions(const std::string& word) override {
+    std::vector<std::string> out;
+    const std::string answer = ask(Question::Suggestions, word).value_or("");
+    for (std::size_t start = 0, end; (end = answer.find('\n', start)) != std::string::npos; start = end + 1)
+      out.push_back(answer.substr(start, end - start));
+    return out;
+  }
+  bool outOfTime() const override { return outOfTime_; }
+
+ private:
+  std::optional<std::string> ask(Question question, const std::string& word) {
+    if (fd_ < 0) return std::nullopt;
+    if (!deadline_) deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(SpellingSecondsPerFile);
+    std::string answer;
+    if (sendText(fd_, static_cast<char>(question) + word) && receiveText(fd_, answer, &*deadline_)) return answer;
+    outOfTime_ = true;
+    stop();
+    return std::nullopt;
+  }
+
+  void stop() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    child_ = -1;
+  }
+
+  pid_t child_ = -1;
+  int fd_ = -1;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;  // from the first question
+  bool outOfTime_ = false;
+};
+
 std::string packageHint(const std::string& name) {
   if (name == "en_GB") return " ; installez le paquet hunspell-en-gb";
   if (name == "en_US") return " ; installez le paquet hunspell-en-us";
@@ -158,5 +301,8 @@ LoadedDictionary loadHunspellDictionary(const std::string& name) {
     return {nullptr,
             "le dictionnaire " + name + " ne connaît pas les mots les plus courants (fichiers abîmés ?)" + unchecked};
   }
-  return {std::move(speller), {}};
+  auto timed = std::make_unique<SpellerWithDeadline>(std::move(speller));
+  if (!timed->started())
+    return {nullptr, "dictionnaire " + name + " inutilisable (pas de processus pour lui)" + unchecked};
+  return {std::move(timed), {}};
 }

@@ -18,4 +18,12 @@ class Speller {
 
   // The dictionary's suggestions for an unknown word, best first.
   virtual std::vector<std::string> suggestions(const std::string& word) = 0;
+
+  // Whether the dictionary took all the time one file may take (SpellingSecondsPerFile):
+  // then it answers nothing more, and the checks go on without it.
+  virtual bool outOfTime() const { return false; }
 };
+
+// The time the spelling of one file may take: a dictionary made to be slow (its
+// compound rules) can take seconds for each word.
+constexpr int SpellingSecondsPerFile = 10;

@@ -186,6 +186,31 @@ TEST_F(BaseSpelling, MissingOrBrokenDictionaryIsToldOnceAndTheCheckGoesOn) {
   }
 }
 
+// A dictionary of 130 bytes whose compound rule makes Hunspell try every way of cutting
+// a long word (2^30 for these words, hours): the spelling of a file stops after its
+// time, says so where it stopped, and the other checks go on to the end.
+TEST_F(BaseSpelling, ASlowDictionaryStopsWithinTheTimeOfAFile) {
+  std::string rule;
+  for (int i = 0; i < 30; ++i) rule += "a?";
+  writeBytes(file("slow.aff"), "SET UTF-8\nCOMPOUNDMIN 1\nCOMPOUNDRULE 1\nCOMPOUNDRULE " + rule + "\n");
+  writeBytes(file("slow.dic"), "3\nthe\nhouse\na/a\n");
+  const std::string slowWord(31, 'a');
+  std::string source = sourceWith(2, "the " + slowWord);
+  source.replace(source.find("the girls"), 9, "the Girls");  // line 4, a capital that needs no dictionary
+  writeBytes(file("lesson.txt"), source);
+  const auto result = runCommand("timeout",
+                                 {"120", toolPath("varilexe-base").string(), "compile", "lesson.txt", "LESSON.VLX",
+                                  "--dictionnaire", file("slow").string()},
+                                 dir_.path());
+  EXPECT_EQ(result.status, 0) << "124 is the tool still at work after 120 s\n" << result.output;
+  EXPECT_NE(result.output.find("lesson.txt, ligne 2 : attention : l'orthographe n'est vérifiée que jusqu'ici : le "
+                               "dictionnaire a pris plus de 10 secondes pour ce fichier"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("ligne 4 : attention : majuscule à « Girls »"), std::string::npos) << result.output;
+  EXPECT_EQ(readBytes(file("LESSON.VLX")).size(), 12u * 42);
+}
+
 // Any bytes in the word list: its lines that are not UTF-8 are told and left out, the
 // others still count.
 TEST_F(BaseSpelling, WordListOfAnyBytesIsReadWithoutFailing) {
