@@ -109,6 +109,7 @@ TEST_F(DebianPackage, InstalledWithAptItStartsElsewhereWithItsLogoAndTheExamples
                 " && env LANG=C.UTF-8 HOME=" + shellQuote(home.path().string()) + " /usr/bin/varilexe; echo $? > " +
                 shellQuote(status.string()) + "; exec sleep 3600");
   ASSERT_TRUE(pane.waitForText("COMPOSITION DE TEXTES EN ANGLAIS")) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
   pane.sendKeys("x");
   ASSERT_TRUE(pane.waitForText("lecteur C")) << pane.screen().dump();
   pane.sendKeys("Down Down Enter");

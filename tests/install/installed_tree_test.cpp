@@ -55,7 +55,7 @@ class InstalledTree : public ::testing::Test {
   // Logo, then any key, then drive C: in the drive menu.
   static void openDriveC(TmuxPane& pane) {
     ASSERT_TRUE(pane.waitForText(kLogo)) << pane.screen().dump();
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
     pane.sendKeys("x");
     ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
     pane.sendKeys("Down Down Enter");

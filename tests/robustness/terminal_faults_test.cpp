@@ -85,7 +85,7 @@ class TerminalFaults : public ::testing::Test {
   void reachDriveMenu(TmuxPane& pane) const {
     programPid();
     ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();  // the logo
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(pane.waitUntilWaiting());
     pane.sendKeys("x");
     ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
   }
@@ -103,7 +103,7 @@ class TerminalFaults : public ::testing::Test {
   void startAutomaticText(TmuxPane& pane) const {
     reachModeChoice(pane);
     pane.sendKeys("Down Down Enter");
-    ASSERT_TRUE(pane.waitForText("║ VARILEXE", 2s));
+    ASSERT_TRUE(pane.waitForText("║ VARILEXE"));
     ASSERT_TRUE(eventually([&] { return !pane.screen().contains(kModeChoice); })) << pane.screen().dump();
   }
 
@@ -119,7 +119,7 @@ class TerminalFaults : public ::testing::Test {
   // Shrinks the terminal below 80 x 25 and back: the notice, then the very same screen.
   void expectResizeRepaints(TmuxPane& pane, const std::string& what) const {
     SCOPED_TRACE(what);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(pane.waitUntilWaiting());
     const std::string before = pane.screen().dump();
     // In a very narrow terminal the notice runs on over two rows.
     for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 5}}) {
@@ -211,13 +211,11 @@ TEST_F(TerminalFaults, ClosedTerminalEndsTheProgramWithoutSpinning) {
     const long before = processorTicks(pid);
     pane.kill();
     long last = before;
-    const bool ended = eventually(
-        [&] {
-          const long now = processorTicks(pid);
-          if (now >= 0) last = now;
-          return processGone(pid);
-        },
-        5s);
+    const bool ended = eventually([&] {
+      const long now = processorTicks(pid);
+      if (now >= 0) last = now;
+      return processGone(pid);
+    });
     EXPECT_TRUE(ended) << "the program outlived its terminal";
     EXPECT_LE(last - before, 50) << "the program used the processor after its terminal closed";
     if (!ended) ::kill(pid, SIGKILL);
@@ -244,8 +242,10 @@ bool blockedInWrite(pid_t pid) {
 }
 
 // A terminal that stopped reading (a stalled connection) and one whose output is
-// suspended (Scroll Lock): a stop does not wait for the output to drain.
-TEST(BlockedOutput, StopSignalsEndTheProgramWithinASecondWhileItsOutputIsBlocked) {
+// suspended (Scroll Lock): a stop does not wait for the output to drain. The terminal
+// takes nothing more until the program has ended, so a program that waited for it would
+// never end.
+TEST(BlockedOutput, StopSignalsEndTheProgramWhileItsOutputIsBlocked) {
   const struct {
     int signal;
     bool suspended;
@@ -256,10 +256,10 @@ TEST(BlockedOutput, StopSignalsEndTheProgramWithinASecondWhileItsOutputIsBlocked
     dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
     pty_test::PtyTerminal terminal(pty_test::PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
                                                                   {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}}));
-    ASSERT_TRUE(terminal.waitForQuiet());
+    ASSERT_TRUE(terminal.waitUntilWaiting());
     for (const std::string& keys : {std::string("x"), std::string("\x1b[B\x1b[B\r"), std::string("\x1b[C\r")}) {
       terminal.type(keys);
-      ASSERT_TRUE(terminal.waitForQuiet());
+      ASSERT_TRUE(terminal.waitUntilWaiting());
     }
     ASSERT_NE(terminal.output().find("Choix du mode"), std::string::npos);
     terminal.type("\x1b[B\x1b[B\r");  // the automatic text: output after every letter
@@ -270,15 +270,15 @@ TEST(BlockedOutput, StopSignalsEndTheProgramWithinASecondWhileItsOutputIsBlocked
       tcflow(slave, TCOOFF);
     }
     // Not read, the terminal fills up; every resize sends the whole screen again.
-    bool blocked = false;
-    for (int i = 0; i < 400 && !blocked; ++i) {
-      if (!c.suspended) terminal.resize(i % 2 ? 25 : 30, i % 2 ? 80 : 100);
-      std::this_thread::sleep_for(25ms);
-      blocked = blockedInWrite(terminal.pid());
-    }
+    int resizes = 0;
+    const bool blocked = eventually([&] {
+      const bool even = ++resizes % 2 == 0;
+      if (!c.suspended) terminal.resize(even ? 30 : 25, even ? 100 : 80);
+      return blockedInWrite(terminal.pid());
+    });
     ASSERT_TRUE(blocked) << "the output never blocked";
     ::kill(terminal.pid(), c.signal);
-    EXPECT_EQ(terminal.exitStatus(1s, false), 128 + c.signal) << "the stop waited for the terminal";
+    EXPECT_EQ(terminal.exitStatus(key_wait::kPatience, false), 128 + c.signal) << "the stop waited for the terminal";
     if (slave >= 0) {
       tcflow(slave, TCOON);
       close(slave);

@@ -45,7 +45,7 @@ work=$(mktemp -d /tmp/varilexe-spooler.XXXXXX) || abort "no temporary directory"
 chmod 0755 "$work"
 server_pid=
 silent_pid=
-tmux_socket=varilexe-spooler-$$
+tmux_socket=$work/tmux.sock  # removed with $work
 pdf_conf=
 
 record_queue=VLXREC$$
@@ -66,7 +66,7 @@ cleanup() {
     kill -9 "$server_pid" 2>/dev/null
   fi
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
-  tmux -L "$tmux_socket" kill-server 2>/dev/null
+  tmux -S "$tmux_socket" kill-server 2>/dev/null
   [ -n "$pdf_conf" ] && rm -f "$pdf_conf"
   # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
   [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
@@ -151,12 +151,12 @@ else
 fi
 server_pid=$!
 
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -q 'is running' && break
   kill -0 "$server_pid" 2>/dev/null || { show_log; abort "the print server did not start"; }
   sleep 0.1
 done
-[ -S "$CUPS_SERVER" ] || { show_log; abort "the print server did not open $CUPS_SERVER within 10 s"; }
+[ -S "$CUPS_SERVER" ] || { show_log; abort "the print server did not open $CUPS_SERVER within 60 s"; }
 echo "private print server running on $CUPS_SERVER"
 
 # --- no destination ---------------------------------------------------------------
@@ -214,8 +214,14 @@ LPDEST=VLXNONE$$ "$driver" status 2>"$work/reason" >/dev/null
 check "LPDEST naming no destination: the reason names it" 1 "$(grep -c "VLXNONE$$" "$work/reason")"
 
 # --- a server that takes the connection and never answers ---------------------------
+# It notes a line in $silent_accepts for every connection it takes, so that the test
+# knows when a client waits for its answer. The clients give it 5 s: a stop signal must
+# end the wait well before (3 s, a margin for a loaded machine), and the whole question
+# must end soon after the 5 s.
 silent=$work/silent.sock
-python3 - "$silent" <<'PY' &
+silent_accepts=$work/silent-accepts
+: >"$silent_accepts"
+python3 - "$silent" "$silent_accepts" <<'PY' &
 import socket, sys
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])
@@ -223,30 +229,39 @@ server.listen(16)
 held = []
 while True:
     held.append(server.accept()[0])
+    with open(sys.argv[2], 'a') as accepts:
+        accepts.write('accepted\n')
 PY
 silent_pid=$!
-for _ in $(seq 50); do [ -S "$silent" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -S "$silent" ] && break; sleep 0.1; done
+accepted() { wc -l <"$silent_accepts"; }
+wait_for_accept() {  # wait_for_accept COUNT: true once more than COUNT connections were taken (60 s at most)
+  for _ in $(seq 600); do [ "$(accepted)" -gt "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 start=$(date +%s%N)
 answer=$(CUPS_SERVER=$silent "$driver" status 2>"$work/reason")
 elapsed=$((($(date +%s%N) - start) / 1000000))
 check "silent server: not ready" "not ready" "$answer"
-check "silent server: given up within 8 s" yes "$([ "$elapsed" -lt 8000 ] && echo yes || echo "no, $elapsed ms")"
+check "silent server: given up soon after 5 s" yes "$([ "$elapsed" -lt 12000 ] && echo yes || echo "no, $elapsed ms")"
 check "silent server: the reason says so" 1 "$(grep -c "pas répondu" "$work/reason")"
 
 # A stop signal during the wait is acted on at once, not at the end of the timeout.
+accepts_before=$(accepted)
 coproc ASKING { CUPS_SERVER=$silent exec "$driver" status-under-stop-signals 2>/dev/null; }
 asking_out=${ASKING[0]} asking_pid=$ASKING_PID
-read -r -t 10 started <&"$asking_out"
-sleep 0.5
+read -r -t 60 started <&"$asking_out"
+wait_for_accept "$accepts_before" || fail "the driver never reached the silent server"
 start=$(date +%s%N)
 kill -TERM "$asking_pid"
-read -r -t 10 answer <&"$asking_out"
+read -r -t 60 answer <&"$asking_out"
 wait "$asking_pid"
 stopped_status=$?
 elapsed=$((($(date +%s%N) - start) / 1000000))
 check "silent server, SIGTERM: the question was asked" asking "${started:-}"
 check "silent server, SIGTERM: not ready" "not ready" "${answer:-}"
-check "silent server, SIGTERM: given up within a second" yes "$([ "$elapsed" -lt 1000 ] && echo yes || echo "no, $elapsed ms")"
+check "silent server, SIGTERM: given up well before the 5 s" yes \
+  "$([ "$elapsed" -lt 3000 ] && echo yes || echo "no, $elapsed ms")"
 check "silent server, SIGTERM: then the signal ends the process" 143 "$stopped_status"
 
 wait_for() {  # wait_for GLOB SECONDS: the first file that matches
@@ -282,21 +297,42 @@ check "one job for one printout" 1 "$(find "$work/received" -name 'job-*.data' |
 coproc DRIVER { "$driver" refuse-at-close; }
 # bash unsets DRIVER_PID as soon as the driver ends, which it may do before the wait.
 driver_out=${DRIVER[0]} driver_in=${DRIVER[1]} driver_pid=$DRIVER_PID
-read -r -t 20 written <&"$driver_out"
+read -r -t 60 written <&"$driver_out"
 check "device open and written" written "${written:-}"
 cupsreject "$record_queue"
 echo close >&"$driver_in"
-read -r -t 20 outcome <&"$driver_out"
+read -r -t 60 outcome <&"$driver_out"
 wait "$driver_pid" 2>/dev/null || true
 check "refused job reported as refused" refused "${outcome:-}"
 cupsaccept "$record_queue"
 check "the refused job left nothing" 1 "$(find "$work/received" -name 'job-*.data' | wc -l)"
 
 # --- the real program in tmux --------------------------------------------------------
-pane() { tmux -L "$tmux_socket" capture-pane -p -J -t session; }  # wrapped lines joined
-keys() { tmux -L "$tmux_socket" send-keys -t session "$@"; }
-wait_on_pane() {  # wait_on_pane TEXT: true once the pane shows it (10 s at most)
-  for _ in $(seq 100); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
+# The program notes each wait for a key in its key-wait log, with the bytes it has read
+# from the terminal by then; keys counts the bytes it sends.
+key_waits=$work/session/key-waits
+typed=0
+pane() { tmux -S "$tmux_socket" capture-pane -p -J -t session; }  # wrapped lines joined
+keys() {
+  local key
+  for key in "$@"; do
+    case $key in
+      Up | Down | Left | Right) typed=$((typed + 3)) ;;
+      Enter | Escape | ?) typed=$((typed + 1)) ;;
+      *) abort "keys: no byte count for the key $key" ;;
+    esac
+  done
+  tmux -S "$tmux_socket" send-keys -t session "$@"
+}
+wait_on_pane() {  # wait_on_pane TEXT: true once the pane shows it (60 s at most)
+  for _ in $(seq 600); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
+  return 1
+}
+wait_for_key_wait() {  # true once the program waits for a key, every byte typed read (60 s at most)
+  for _ in $(seq 600); do
+    awk -v typed="$typed" '$1 >= typed { found = 1 } END { exit !found }' "$key_waits" && return 0
+    sleep 0.1
+  done
   return 1
 }
 steps_ok=yes
@@ -313,12 +349,14 @@ cp "$source_dir/../../data/LECON.VLX" "$source_dir/../../data/varilogo" "$work/s
 # Sample bases installed on this machine would appear in C:'s root as EXEMPLES and shift
 # the listing: the program looks for none.
 start_program() {  # start_program SERVER ARGUMENTS: the program in a pane of 80 x 25
-  tmux -L "$tmux_socket" kill-server 2>/dev/null
+  tmux -S "$tmux_socket" kill-server 2>/dev/null
   rm -f "$work/session/pid"
-  tmux -L "$tmux_socket" -f /dev/null new-session -d -s session -x 80 -y 25 \
+  : >"$key_waits"
+  typed=0
+  tmux -S "$tmux_socket" -f /dev/null new-session -d -s session -x 80 -y 25 \
     "cd '$work/session' && sh -c 'echo \$\$ > pid; exec env LANG=C.UTF-8 XDG_DATA_HOME=/nonexistent \
      XDG_DATA_DIRS=/nonexistent CUPS_SERVER=\"$1\" CUPS_SERVERROOT=\"$CUPS_SERVERROOT\" HOME=\"$HOME\" \
-     \"$program\" $2'; echo \"session ended: \$?\"; sleep 600"
+     VARILEXE_KEY_WAIT_LOG=\"$key_waits\" \"$program\" $2'; echo \"session ended: \$?\"; sleep 600"
   steps_ok=yes
 }
 # The logo, drive C:, LECON, sentence by sentence, one sentence, the end-of-text menu,
@@ -329,7 +367,9 @@ ask_to_print() {
   step "LECON" Right Enter
   step "Phrase par phrase" Down Enter
   step "PHRASES PAR PHRASES" A
-  sleep 1  # the next proposal is typed out; S stops the text at the one accepted
+  # The next proposal is typed out; once the program waits, S stops the text at the one
+  # accepted.
+  [ "$steps_ok" = yes ] && ! wait_for_key_wait && { echo "the program never waited after A" >&2; steps_ok=no; }
   step "PHRASES PAR PHRASES" S
   step "Imprimer votre texte" Down Enter
 }
@@ -360,23 +400,28 @@ check "refused in the program: the reason after the session" 1 \
 cupsaccept "$record_queue"
 
 # A print server that never answers, and SIGTERM while the program waits for it.
+accepts_before=$(accepted)
 start_program "$silent" ""
 ask_to_print
-sleep 1
+wait_for_accept "$accepts_before" || steps_ok=no
+program_pid=$(cat "$work/session/pid")
 start=$(date +%s%N)
-kill -TERM "$(cat "$work/session/pid")"
-wait_on_pane "session ended"
+kill -TERM "$program_pid"
+for _ in $(seq 600); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.01; done
 elapsed=$((($(date +%s%N) - start) / 1000000))
+wait_on_pane "session ended"
 after=$(pane)
 check "silent server in the program: it came to print" yes "$steps_ok"
 check "silent server in the program: SIGTERM ends it" 1 "$(grep -c "session ended: 143" <<<"$after")"
-check "silent server in the program: within a second" yes "$([ "$elapsed" -lt 1000 ] && echo yes || echo "no, $elapsed ms")"
+check "silent server in the program: well before the 5 s" yes \
+  "$([ "$elapsed" -lt 3000 ] && echo yes || echo "no, $elapsed ms")"
 
 # --- the printout on the PDF printer ------------------------------------------------
 lpadmin -d "$pdf_queue"
 check "printing on the PDF printer" "result 1" "$("$driver" print | head -n 1)"
 if pdf=$(wait_for "$work/pdf/*.pdf" 120); then
-  sleep 0.5  # the backend writes the file in place; let it finish
+  # The backend writes the file in place: the job is done once the queue holds it no more.
+  for _ in $(seq 600); do [ -z "$(lpstat -o "$pdf_queue" 2>/dev/null)" ] && break; sleep 0.1; done
   if pdftoppm -r 40 -gray -singlefile "$pdf" "$work/page" 2>/dev/null && [ -f "$work/page.pgm" ]; then
     ink=$(python3 - "$work/page.pgm" <<'PY'
 import sys

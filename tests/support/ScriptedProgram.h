@@ -10,6 +10,7 @@
 
 #include "Program.h"
 #include "platform/scripted/ScriptedMachine.h"
+#include "support/TemporaryDirectory.h"
 
 // Console bytes of the PC's keys.
 namespace Key {
@@ -31,19 +32,6 @@ inline const std::string CtrlRight = extended(0x74);
 inline const std::string F1 = extended(0x3B);
 inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
 }  // namespace Key
-
-// A temporary directory removed at the end of the test.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  const std::filesystem::path& path() const { return path_; }
-  // Writes a file below the directory (creating its parents) and returns its path.
-  std::filesystem::path write(const std::string& relative, const std::string& contents) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 class ScriptedProgram {
  public:

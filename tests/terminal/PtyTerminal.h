@@ -3,7 +3,8 @@
 // runs on its slave side, and the test reads every byte written to the terminal, raw,
 // before any terminal has interpreted it. The test plays the terminal: it types bytes,
 // changes the window size as a terminal that honours a request would, or stops reading
-// as a stalled terminal does.
+// as a stalled terminal does. The program tells when it waits for a key through the
+// key-wait log (terminal/KeyWaits.h).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +24,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TemporaryDirectory.h"
+#include "terminal/KeyWaits.h"
 
 namespace pty_test {
 
@@ -45,7 +49,8 @@ class PtyTerminal {
 
   // Runs `body` in a child process whose standard streams are the slave side, in a
   // terminal of rows x columns; _exit with its result.
-  PtyTerminal(const std::function<int()>& body, int rows = 25, int columns = 80) {
+  PtyTerminal(const std::function<int()>& body, int rows = 25, int columns = 80)
+      : keyWaits_(logFolder_.path() / "key-waits") {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
@@ -61,6 +66,7 @@ class PtyTerminal {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(125);
+      setenv(key_wait::kVariable, keyWaits_.file().c_str(), 1);
       _exit(body());
     }
     close(slave);
@@ -114,8 +120,7 @@ class PtyTerminal {
     }
   }
   // Reads until the output from offset `from` on holds `text`; false after the limit.
-  bool waitFor(const std::string& text, std::size_t from = 0,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool waitFor(const std::string& text, std::size_t from = 0, std::chrono::milliseconds limit = key_wait::kPatience) {
     const auto end = Clock::now() + limit;
     for (;;) {
       readAvailable();
@@ -126,7 +131,6 @@ class PtyTerminal {
     }
   }
 
-  // Reads until the program has written nothing for `quiet` (it waits for a key).
   // Types bytes and waits for a text that the screen they lead to sends.
   bool typeAndWaitFor(const std::string& bytes, const std::string& awaited) {
     const std::size_t mark = output().size();
@@ -134,24 +138,22 @@ class PtyTerminal {
     return waitFor(awaited, mark);
   }
 
-  bool waitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
-                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  // Reads until the program waits for a key, having read every byte typed so far, in a
+  // wait that began after the last type or resize; false after the limit. Call it
+  // before a resize too, so that the wait it is answered with is the one after it.
+  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
     const auto end = Clock::now() + limit;
-    std::size_t seen = output_.size();
-    auto lastChange = Clock::now();
     for (;;) {
-      pump(std::chrono::milliseconds(20));
-      if (output_.size() != seen) {
-        seen = output_.size();
-        lastChange = Clock::now();
-      } else if (Clock::now() - lastChange >= quiet) {
-        return true;
-      }
+      readAvailable();
+      if (keyWaits_.waitedAfter(typed_, waitsBeforeAction_)) return true;
       if (Clock::now() >= end) return false;
+      pump(std::chrono::milliseconds(10));
     }
   }
 
   void type(const std::string& bytes) {
+    waitsBeforeAction_ = keyWaits_.waits().size();
+    typed_ += bytes.size();
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
@@ -160,13 +162,14 @@ class PtyTerminal {
   }
   // What a terminal does when its window changes size: the program gets SIGWINCH.
   void resize(int rows, int columns) {
+    waitsBeforeAction_ = keyWaits_.waits().size();
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
   }
 
   // The exit status (128 + the signal for a process killed by one), reading the output
   // meanwhile so that the program is never held up by a full terminal; -1 after the limit.
-  int exitStatus(std::chrono::milliseconds limit = std::chrono::seconds(10), bool keepReading = true) {
+  int exitStatus(std::chrono::milliseconds limit = key_wait::kPatience, bool keepReading = true) {
     const auto end = Clock::now() + limit;
     while (status_ < 0) {
       int raw = 0;
@@ -202,6 +205,10 @@ class PtyTerminal {
     }
   }
 
+  TemporaryDirectory logFolder_;
+  key_wait::KeyWaits keyWaits_;
+  std::uint64_t typed_ = 0;
+  std::size_t waitsBeforeAction_ = 0;
   pid_t pid_ = -1;
   int master_ = -1;
   int status_ = -1;

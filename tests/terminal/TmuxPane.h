@@ -1,7 +1,8 @@
 #pragma once
 // A tmux server of its own (private socket, no configuration file) with one pane that
 // runs a shell command: the test sends real terminal bytes to the pane and reads its
-// screen back with the colours of every cell.
+// screen back with the colours of every cell. The socket and the program's key-wait log
+// (terminal/KeyWaits.h) live in a temporary directory of the pane's, removed with it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,9 +19,13 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TemporaryDirectory.h"
+#include "terminal/KeyWaits.h"
 
 namespace tmux_test {
 
@@ -61,8 +66,7 @@ inline CommandResult runCommand(const std::string& command) {
 inline bool haveTmux() { return runCommand("command -v tmux").status == 0; }
 
 // Waits until the condition holds, looking every 25 ms. false after the time limit.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = key_wait::kPatience) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (condition()) return true;
@@ -200,24 +204,39 @@ class PaneScreen {
   std::vector<std::vector<Cell>> rows_;
 };
 
+// The bytes tmux sends for a key name of send-keys, for the count of bytes typed.
+inline std::size_t bytesOfKey(const std::string& name) {
+  if (name.size() == 1) return 1;
+  if (name == "Enter" || name == "Escape" || name == "Tab" || name == "BSpace") return 1;
+  if (name.size() == 3 && name.starts_with("C-")) return 1;
+  if (name == "Up" || name == "Down" || name == "Left" || name == "Right") return 3;
+  throw std::invalid_argument("a key name whose bytes the pane does not count: " + name);
+}
+
 class TmuxPane {
  public:
   // Starts `command` through sh in a detached session of width x height cells.
-  TmuxPane(const std::string& command, int width = 80, int height = 25) {
-    static std::atomic<int> counter{0};
-    socket_ = "varilexe-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test " +
-         shellQuote(command));
+  TmuxPane(const std::string& command, int width = 80, int height = 25)
+      : socket_(folder_.path() / "tmux"), keyWaits_(folder_.path() / "key-waits") {
+    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test -e " +
+         shellQuote(std::string(key_wait::kVariable) + "=" + keyWaits_.file().string()) + " " + shellQuote(command));
     // No status line, and no delay of tmux's own on Escape.
     tmux("set -g status off");
     tmux("set -g escape-time 0");
   }
-  ~TmuxPane() { tmux("kill-server"); }
+  // The server ends and its socket goes with the folder, whatever the test's outcome.
+  ~TmuxPane() { kill(); }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  // tmux key names (send-keys), for example "x" or "Escape".
-  void sendKeys(const std::string& keys) { tmux("send-keys -t test " + keys); }
+  // tmux key names (send-keys), for example "x" or "Escape", separated by spaces.
+  void sendKeys(const std::string& keys) {
+    std::stringstream names(keys);
+    std::size_t bytes = 0;
+    for (std::string name; names >> name;) bytes += bytesOfKey(name);
+    beforeTyping(bytes);
+    tmux("send-keys -t test " + keys);
+  }
   // Exact bytes, as the terminal would send them for a key.
   void sendBytes(const std::string& bytes) {
     std::string hex;
@@ -226,6 +245,7 @@ class TmuxPane {
       std::snprintf(buffer, sizeof buffer, "%02x", c);
       hex += std::string(" ") + buffer;
     }
+    beforeTyping(bytes.size());
     tmux("send-keys -t test -H" + hex);
   }
   PaneScreen screen() { return PaneScreen(tmux("capture-pane -e -p -N -t test")); }
@@ -236,19 +256,51 @@ class TmuxPane {
     return value;
   }
   void resize(int width, int height) {
+    waitsBeforeAction_ = keyWaits_.waits().size();
     tmux("resize-window -t test -x " + std::to_string(width) + " -y " + std::to_string(height));
   }
-  void kill() { tmux("kill-server"); }
+  void kill() {
+    tmux("kill-server");
+    std::error_code ignored;
+    std::filesystem::remove(socket_, ignored);
+  }
 
   // Waits until some row of the screen holds the text.
-  bool waitForText(const std::string& utf8, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool waitForText(const std::string& utf8, std::chrono::milliseconds limit = key_wait::kPatience) {
     return eventually([&] { return screen().contains(utf8); }, limit);
+  }
+  // Waits until the program waits for a key, having read every byte sent so far, in a
+  // wait that began after the last keys or resize. Call it before a resize too, so that
+  // the wait it is answered with is the one after it.
+  // Then tmux's screen is settled too: two captures in a row are the same.
+  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    if (!eventually([&] { return keyWaits_.waitedAfter(typed_, waitsBeforeAction_); }, limit)) return false;
+    std::string last = screen().dump();
+    return eventually(
+        [&] {
+          const std::string now = screen().dump();
+          const bool same = now == last;
+          last = now;
+          return same;
+        },
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
   }
 
  private:
-  std::string tmux(const std::string& arguments) { return runCommand("tmux -L " + socket_ + " " + arguments).out; }
+  std::string tmux(const std::string& arguments) {
+    return runCommand("tmux -S " + shellQuote(socket_.string()) + " " + arguments).out;
+  }
+  void beforeTyping(std::size_t bytes) {
+    waitsBeforeAction_ = keyWaits_.waits().size();
+    typed_ += bytes;
+  }
 
-  std::string socket_;
+  TemporaryDirectory folder_;
+  std::filesystem::path socket_;
+  key_wait::KeyWaits keyWaits_;
+  std::uint64_t typed_ = 0;
+  std::size_t waitsBeforeAction_ = 0;
 };
 
 // Processor time a process has used (utime + stime, in clock ticks); -1 once it is gone.

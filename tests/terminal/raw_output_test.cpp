@@ -49,8 +49,8 @@ class RawOutput : public ::testing::Test {
   }
 
   static void reachDriveMenu(PtyTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-    terminal.pump(200ms);
+    ASSERT_TRUE(terminal.waitUntilWaiting());
+    ASSERT_NE(terminal.output().find("VARILEXE"), std::string::npos);
     step(terminal, "x", "lecteur C");
   }
 
@@ -60,12 +60,12 @@ class RawOutput : public ::testing::Test {
     step(terminal, kDown + kDown + "\r", "LECON");
     step(terminal, kRight + "\r", "Choix du mode");
     step(terminal, kDown + "\r", "Accepter la phrase");
-    ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
+    ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
-    ASSERT_TRUE(terminal.waitForQuiet());
+    ASSERT_TRUE(terminal.waitUntilWaiting());
     step(terminal, "S", "Souhaitez-vous");
     step(terminal, "\r", "MODIFICATION");
-    terminal.pump(300ms);
+    ASSERT_TRUE(terminal.waitUntilWaiting());
   }
 
   // A copy of xterm-256color without the cursor-style capabilities, in a terminfo
@@ -94,8 +94,9 @@ TEST_F(RawOutput, TheEditorsCursorShapesReachTheTerminalAsTheyChange) {
   for (const std::string& shape : {kUnderline, kBlock, kUnderline}) {
     const std::size_t mark = terminal->output().size();
     terminal->type(kInsert);
-    EXPECT_TRUE(terminal->waitFor(shape, mark, 1s)) << "no " << (shape == kBlock ? "block" : "underline");
-    terminal->pump(100ms);
+    ASSERT_TRUE(terminal->waitUntilWaiting());
+    EXPECT_NE(terminal->output().find(shape, mark), std::string::npos)
+        << "no " << (shape == kBlock ? "block" : "underline");
     EXPECT_EQ(cursorStyles(terminal->output().substr(mark)), 1u);
   }
 }
@@ -108,7 +109,8 @@ TEST_F(RawOutput, WithoutTheCursorStyleCapabilityNoShapeIsSentAndTheEditorWorks)
   for (const std::string visibility : {"\x1b[?12l\x1b[?25h", "\x1b[?12;25h"}) {
     const std::size_t mark = terminal->output().size();
     terminal->type(kInsert);
-    EXPECT_TRUE(terminal->waitFor(visibility, mark, 1s));
+    ASSERT_TRUE(terminal->waitUntilWaiting());
+    EXPECT_NE(terminal->output().find(visibility, mark), std::string::npos);
   }
   step(*terminal, "\x1b", "(O/N)");
   EXPECT_EQ(cursorStyles(terminal->output()), 0u) << "a cursor style was sent";
@@ -142,7 +144,7 @@ TEST_F(RawOutput, LinesAndColumnsDoNotOverrideTheTerminalsSize) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " with COLUMNS=" + c.columnsVariable +
                  " LINES=" + c.lines);
     auto terminal = start({{"LINES", c.lines}, {"COLUMNS", c.columnsVariable}, {"TERM", "screen"}}, c.rows, c.columns);
-    terminal->pump(700ms);
+    ASSERT_TRUE(terminal->waitUntilWaiting());
     EXPECT_EQ(terminal->output().find("Agrandissez") != std::string::npos, c.notice);
     EXPECT_EQ(terminal->output().find("VARILEXE") != std::string::npos, !c.notice);
   }

@@ -69,8 +69,8 @@ class ProgramSignals : public ::testing::Test {
   }
 
   static void reachLogo(PtyTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-    terminal.pump(200ms);
+    ASSERT_TRUE(terminal.waitUntilWaiting());
+    ASSERT_NE(terminal.output().find("VARILEXE"), std::string::npos);
   }
 
   static void reachModeChoice(PtyTerminal& terminal) {
@@ -90,12 +90,12 @@ class ProgramSignals : public ::testing::Test {
   static void reachEditor(PtyTerminal& terminal) {
     reachModeChoice(terminal);
     step(terminal, kDown + "\r", "Accepter la phrase");
-    ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
+    ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
-    ASSERT_TRUE(terminal.waitForQuiet());
+    ASSERT_TRUE(terminal.waitUntilWaiting());
     step(terminal, "S", "Souhaitez-vous");
     step(terminal, "\r", "MODIFICATION");
-    terminal.pump(200ms);
+    ASSERT_TRUE(terminal.waitUntilWaiting());
   }
 
   void sendEachEndingSignal(void (*reach)(PtyTerminal&)) const {
@@ -121,8 +121,8 @@ TEST_F(ProgramSignals, EveryEndingSignalInTheEditorGivesTheTerminalBack) { sendE
 TEST_F(ProgramSignals, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
   auto terminal = start([] { std::signal(SIGUSR1, SIG_IGN); });
   reachLogo(*terminal);
+  // Were it not ignored, the signal would end the program before it reads the key.
   ::kill(terminal->pid(), SIGUSR1);
-  terminal->pump(300ms);
   step(*terminal, "x", "lecteur C");
   ::kill(terminal->pid(), SIGTERM);
   EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);

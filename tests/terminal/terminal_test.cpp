@@ -128,8 +128,7 @@ class OnTerminal : public ::testing::Test {
   }
 
   void reachSelectionScreen(TmuxPane& pane) const {
-    ASSERT_TRUE(eventually([&] { return !file("pid").empty(); }));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(pane.waitUntilWaiting()) << "no wait for a key at the logo\n" << pane.screen().dump();
     pane.sendKeys("x");
     ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
   }
@@ -216,7 +215,7 @@ TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
                                      "\x1bo", "\x1bn", "\x1b[3~", "\x1b[Z", "\x1b[200~", "\x1bOn"}) {
     pane.sendBytes(sequence);
   }
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
   EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
   EXPECT_FALSE(fileExists("status")) << "the program ended";
   pane.sendBytes("\x1b");  // a lone Escape answers the question
@@ -241,7 +240,7 @@ TEST_F(OnTerminal, LinuxConsoleKeySequencesArriveAsKeys) {
   ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
   for (const std::string sequence : {"\x1b[[A", "\x1b[[E", "\x1b[1~", "\x1b[4~", "\x1b[23~", "\x1b\t", "\x1b[D"})
     pane.sendBytes(sequence);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
   EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
   pane.sendKeys("n");
   EXPECT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
@@ -276,12 +275,13 @@ TEST_F(OnTerminal, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
 TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
   TmuxPane pane(shellScript());
   reachSelectionScreen(pane);
+  ASSERT_TRUE(pane.waitUntilWaiting());
   const pid_t pid = programPid();
   const long before = processorTicks(pid);
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1s);  // the time measured
   EXPECT_LE(processorTicks(pid) - before, 2) << "the key wait uses the processor";
   pane.kill();
-  EXPECT_TRUE(eventually([&] { return processGone(pid); }, 5s)) << "the program outlived its terminal";
+  EXPECT_TRUE(eventually([&] { return processGone(pid); })) << "the program outlived its terminal";
 }
 
 }  // namespace

@@ -93,9 +93,10 @@ TEST_F(SmallTerminal, AnXtermIsAskedFor80x25AndForItsOldSizeAtTheEnd) {
     SCOPED_TRACE(signal == 0 ? "quit" : strsignal(signal));
     auto terminal = start("xterm-256color", 20, 60);
     ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
+    ASSERT_TRUE(terminal->waitUntilWaiting()) << "at the notice";
     terminal->resize(25, 80);
     ASSERT_TRUE(terminal->waitFor("VARILEXE")) << "the logo after the terminal grew";
-    terminal->pump(200ms);
+    ASSERT_TRUE(terminal->waitUntilWaiting());
     const std::size_t end = terminal->output().size();
     if (signal == 0) {
       quitFromTheLogo(*terminal);
@@ -111,8 +112,8 @@ TEST_F(SmallTerminal, AnXtermIsAskedFor80x25AndForItsOldSizeAtTheEnd) {
 
 TEST_F(SmallTerminal, AResizeThatMakesItTooSmallAsksAgainAndAStormAsksNoMore) {
   auto terminal = start("xterm-256color", 25, 80);
-  ASSERT_TRUE(terminal->waitFor("VARILEXE"));
-  terminal->pump(200ms);
+  ASSERT_TRUE(terminal->waitUntilWaiting());
+  ASSERT_NE(terminal->output().find("VARILEXE"), std::string::npos);
   EXPECT_EQ(sizeRequests(terminal->output()), 0u) << "asked though large enough";
   terminal->resize(24, 80);
   ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
@@ -122,7 +123,7 @@ TEST_F(SmallTerminal, AResizeThatMakesItTooSmallAsksAgainAndAStormAsksNoMore) {
     std::this_thread::sleep_for(5ms);
   }
   terminal->resize(25, 80);
-  terminal->pump(500ms);
+  ASSERT_TRUE(terminal->waitUntilWaiting());
   EXPECT_EQ(sizeRequests(terminal->output()), 1u);
   const std::size_t mark = terminal->output().size();
   terminal->type("x");
@@ -134,8 +135,8 @@ TEST_F(SmallTerminal, ATerminalThatIsNotResizedKeepsTheNoticeAndItsWayOut) {
   for (const std::string term : {"xterm-256color", "screen", "tmux-256color", "linux"}) {
     SCOPED_TRACE(term);
     auto terminal = start(term, 20, 60);
-    ASSERT_TRUE(terminal->waitFor(kWayOut));
-    terminal->pump(300ms);
+    ASSERT_TRUE(terminal->waitUntilWaiting());
+    ASSERT_NE(terminal->output().find(kWayOut), std::string::npos);
     EXPECT_EQ(sizeRequests(terminal->output()), term.starts_with("xterm") ? 1u : 0u);
     EXPECT_NE(terminal->output().find(kTooSmall), std::string::npos);
     terminal->type("\x03");
@@ -184,10 +185,10 @@ TEST_F(NoticeInTmux, OtherKeysAtTheNoticeAreDropped) {
   tmux_test::TmuxPane pane(shellScript(), 60, 20);
   ASSERT_TRUE(pane.waitForText(kWayOut)) << pane.screen().dump();
   pane.sendKeys("x Enter Escape");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pane.waitUntilWaiting()) << "the keys are read at the notice";
   pane.resize(80, 25);
   ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pane.waitUntilWaiting());
   EXPECT_FALSE(pane.screen().contains("lecteur C")) << "a key typed at the notice left the logo";
   EXPECT_FALSE(pane.screen().contains(kWayOut));
   pane.sendKeys("x");

@@ -54,6 +54,7 @@ void TerminalKeyboard::readAvailable(Clock::time_point now) {
   char buffer[256];
   const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
   if (count > 0) {
+    bytesRead_ += static_cast<std::uint64_t>(count);
     std::string keys;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)), now, keys);
     queue(keys);

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -28,6 +29,8 @@ class TerminalKeyboard {
   void wait(std::optional<Clock::time_point> until, const sigset_t* waitMask);
   // The terminal closed or its line hung up: nothing more will come.
   bool terminalGone() const { return gone_; }
+  // Every byte the terminal sent so far, for the key-wait log.
+  std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
   void readAvailable(Clock::time_point now);
@@ -36,4 +39,5 @@ class TerminalKeyboard {
   KeyDecoder decoder_;
   std::deque<uint8_t> consoleBytes_;
   bool gone_ = false;
+  std::uint64_t bytesRead_ = 0;
 };

@@ -54,7 +54,7 @@ uint16_t TerminalMachine::equipmentWord() const { return EquipmentWord; }
 uint8_t TerminalMachine::readConsoleChar() {
   actOnSignals();
   display_.show(memory_.data(), cursor_, cursorLook_);
-  while (!keyboard_.hasConsoleByte()) waitOnce(std::nullopt);
+  while (!keyboard_.hasConsoleByte()) waitOnce(std::nullopt, /*forAKey=*/true);
   return keyboard_.takeConsoleByte();
 }
 
@@ -87,9 +87,10 @@ bool TerminalMachine::readDataFile(const std::string& name, std::string& content
 }
 
 // One wait: act on signals, show the display, wait for input, `until` or a signal.
-void TerminalMachine::waitOnce(std::optional<Clock::time_point> until) {
+void TerminalMachine::waitOnce(std::optional<Clock::time_point> until, bool forAKey) {
   actOnSignals();
   display_.show(memory_.data(), cursor_, cursorLook_);
+  if (forAKey && !keyboard_.hasPendingBytes()) keyWaits_.waitingForAKey(keyboard_.bytesRead());
   keyboard_.wait(until, session_.signals().waitMask());
   actOnSignals();
   if (display_.showsNotice()) actOnKeysAtNotice();

@@ -16,6 +16,7 @@
 
 #include "platform/Machine.h"
 #include "platform/terminal/CupsPrinter.h"
+#include "platform/terminal/KeyWaitLog.h"
 #include "platform/terminal/TerminalDisplay.h"
 #include "platform/terminal/TerminalKeyboard.h"
 #include "platform/terminal/TerminalSession.h"
@@ -55,7 +56,7 @@ class TerminalMachine : public Machine {
  private:
   using Clock = TerminalKeyboard::Clock;
 
-  void waitOnce(std::optional<Clock::time_point> until);
+  void waitOnce(std::optional<Clock::time_point> until, bool forAKey = false);
   void actOnSignals();
   void adoptTerminalSize();
   void askForAFittingSize();
@@ -72,4 +73,5 @@ class TerminalMachine : public Machine {
   std::unique_ptr<PrinterDevice> printer_;
   std::vector<std::filesystem::path> dataDirectories_;
   int stopStatus_ = 0;
+  KeyWaitLog keyWaits_;
 };
