@@ -24,26 +24,36 @@ def _emulated(data):
     return _looks(terminal)
 
 
-def _in_tmux(data, directory, socket):
+def _in_tmux(data, directory):
     replay = os.path.join(directory, "replay")
+    shown = os.path.join(directory, "shown")
+    socket = os.path.join(directory, "tmux")  # goes with the directory
     with open(replay, "wb") as out:
         out.write(data)
+    if os.path.exists(shown):
+        os.remove(shown)
     subprocess.run(
-        ["tmux", "-L", socket, "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), f"cat {replay}; sleep 60"],
+        ["tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS),
+         f"cat {replay}; : > {shown}; sleep 60"],
         check=True,
     )
     try:
+        deadline = time.monotonic() + 60
+        while not os.path.exists(shown) and time.monotonic() < deadline:
+            time.sleep(0.05)
         previous = None
-        for _ in range(50):  # until the pane stops changing
-            time.sleep(0.1)
+        while time.monotonic() < deadline:  # then until tmux has taken it all in
             capture = subprocess.run(
-                ["tmux", "-L", socket, "capture-pane", "-p", "-e", "-N"], capture_output=True, check=True
+                ["tmux", "-S", socket, "capture-pane", "-p", "-e", "-N"], capture_output=True, check=True
             ).stdout
             if capture == previous:
                 break
             previous = capture
+            time.sleep(0.05)
     finally:
-        subprocess.run(["tmux", "-L", socket, "kill-server"], check=False)
+        subprocess.run(["tmux", "-S", socket, "kill-server"], check=False)
+        if os.path.exists(socket):
+            os.remove(socket)
     # The capture carries its colours from one line to the next.
     lines = previous.split(b"\n")[:ROWS]
     terminal = ChangeCountingTerminal()
@@ -55,12 +65,11 @@ def compare_with_tmux(data, points=5):
     """Cells that differ, summed over `points` prefixes of `data`; None without tmux."""
     if shutil.which("tmux") is None:
         return None
-    socket = f"varilexe-bench-{os.getpid()}"
     differences = 0
     with tempfile.TemporaryDirectory(prefix="varilexe-bench-check-") as directory:
         for k in range(1, points + 1):
             prefix = data[: len(data) * k // points]
-            mine, theirs = _emulated(prefix), _in_tmux(prefix, directory, socket)
+            mine, theirs = _emulated(prefix), _in_tmux(prefix, directory)
             differences += sum(
                 1
                 for row in range(ROWS)

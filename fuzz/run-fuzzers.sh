@@ -30,6 +30,10 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BU
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
+# The fuzzers' temporary files stay in the build tree, whatever becomes of a run.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
 # Seeds that are not saved in the corpora: the sample bases, and one base of 761 groups.
 seeds="$build/seeds"

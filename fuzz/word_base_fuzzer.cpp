@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,13 +17,28 @@
 
 namespace {
 
+// The drive's folder, under TMPDIR (which fuzz/run-fuzzers.sh points into the build
+// tree), removed when the fuzzer ends.
+class TemporaryDrive {
+ public:
+  TemporaryDrive() : path_((std::filesystem::temp_directory_path() / "varilexe-fuzz-base-XXXXXX").string()) {
+    if (mkdtemp(path_.data()) == nullptr) fuzzFailure("no temporary directory");
+  }
+  ~TemporaryDrive() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryDrive(const TemporaryDrive&) = delete;
+  TemporaryDrive& operator=(const TemporaryDrive&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 const std::string& driveRoot() {
-  static const std::string root = [] {
-    char pattern[] = "/tmp/varilexe-fuzz-base-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) fuzzFailure("no temporary directory");
-    return std::string(pattern);
-  }();
-  return root;
+  static const TemporaryDrive drive;
+  return drive.path();
 }
 
 void writeBase(const uint8_t* data, std::size_t size) {
