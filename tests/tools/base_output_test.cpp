@@ -265,6 +265,28 @@ TEST_F(BaseOutput, MessagesQuoteAtMostTwoHundredCharactersOfTheSource) {
   }
 }
 
+// The output's folder renamed, and a link to another folder put in its place, while the
+// base is written: the base still lands in the folder that was checked, found again
+// through its descriptor and not by its path, and the link's folder gets nothing.
+TEST_F(BaseOutput, AFolderSwappedDuringTheWriteStillGetsTheBase) {
+  writeBytes(file("lesson.txt"), sourceWith(0, ""));
+  fs::create_directories(file("bases"));
+  fs::create_directories(file("elsewhere"));
+  writeBytes(file("bases/BASE.VLX"), "old");
+  writeBytes(file("elsewhere/BASE.VLX"), "theirs");
+  const auto result = runCommand("env",
+                                 {"LD_PRELOAD=" SWAP_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                  "SWAP_FOLDER=" + file("bases").string(), "SWAP_TO=" + file("elsewhere").string(),
+                                  toolPath("varilexe-base").string(), "compile", "lesson.txt", "bases/BASE.VLX"},
+                                 dir_.path());
+  ASSERT_TRUE(fs::is_symlink(file("bases"))) << "the folder was not swapped\n" << result.output;
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(readBytes(file("bases.old/BASE.VLX")).size(), 12u * 42);
+  EXPECT_EQ(readBytes(file("elsewhere/BASE.VLX")), "theirs");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("elsewhere")), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("bases.old")), {}), 1) << "a temporary file was left";
+}
+
 // A message that comes back without end is shown a hundred times and then counted.
 TEST_F(BaseOutput, RepeatedMessagesStopAfterAHundred) {
   struct Flood {
