@@ -1,16 +1,20 @@
 // @ts-check
-// The page of the browser edition: draws the program's display memory as a grid of
-// text, turns key events into the DOS console stream, loads the site's files for the
-// program's drives and says when the program has ended. The program itself
-// (program.js and program.wasm) calls the page through the object `page` below.
-import { createGrid } from './grid.js';
+// The page of the browser edition: starts the program (program.js and program.wasm)
+// and hands it the page's calls (`page` below): display memory to the screen view,
+// the keys from the keyboard, the site's files for its drives, the printer, the end
+// and the start again. What the page adds around the screen (the question before
+// leaving with a text, the live region) follows each drawing.
+import { createScreenView } from './screen-view.js';
 import { createConsoleInput } from './console-input.js';
 import { createKeyboard } from './keyboard.js';
-import { fetchProgramFiles, writeProgramFiles } from './program-files.js';
+import { fetchLogo, fetchBases, writeLogo, writeBases } from './program-files.js';
 import { createUserBases } from './user-bases.js';
 import { createPrintout } from './printout.js';
 import { setUpKeyBar } from './keybar.js';
 import { registerServiceWorker } from './offline.js';
+import { createLeaveGuard } from './leave-guard.js';
+import { createAnnouncer } from './announcer.js';
+import { Columns } from './text-mode.js';
 
 /** @typedef {import('./types').Program} Program */
 /** @typedef {import('./types').ProgramConfig} ProgramConfig */
@@ -22,20 +26,23 @@ function element(id) { return /** @type {HTMLElement} */ (document.getElementByI
 
 const displayElement = element('display');
 const screenElement = element('screen');
+const keyField = /** @type {HTMLTextAreaElement} */ (element('keys'));
 const endedElement = element('ended');
 const failedElement = element('failed');
 const restartButton = element('restart');
 
-const grid = createGrid(screenElement, displayElement);
+const view = createScreenView(screenElement, displayElement);
 const consoleInput = createConsoleInput();
-const keyboard = createKeyboard(screenElement, consoleInput.type);
+const keyboard = createKeyboard(keyField, consoleInput.type);
+const leaveGuard = createLeaveGuard();
+const announcer = createAnnouncer(element('announcements'));
 let running = false;
 /** @type {Program | null} */
 let program = null;  // once created
 /** @type {string[] | null} */
 let glyphs = null;  // code page 437 pictures, from the program's own table
 
-function focusScreen() { if (!screenElement.hidden) screenElement.focus(); }
+function focusScreen() { if (!screenElement.hidden) keyField.focus(); }
 
 const printout = createPrintout(focusScreen);
 const userBases = createUserBases(focusScreen);
@@ -49,13 +56,44 @@ function glyphTable(program) {
   return table;
 }
 
+// --- what follows each drawing --------------------------------------------------------
+
+const FullBlock = 0xDB, UpperHalfBlock = 0xDF;
+// The text window of production and the editor, known by the shadow the program draws
+// along it: full blocks down column 42, upper halves along row 23.
+/** @param {Uint8Array} memory */
+function textWindowShown(memory) {
+  /** @param {number} column @param {number} row */
+  const code = (column, row) => memory[2 * ((row - 1) * Columns + column - 1)];
+  return code(42, 4) === FullBlock && code(42, 22) === FullBlock && code(3, 23) === UpperHalfBlock;
+}
+
+// The title of the base selection screen, and the logo's first screen: no text held.
+/** @param {string[]} rows */
+function atBaseSelection(rows) {
+  return rows[0].includes('SELECTION DE LA BASE DE MOTS') || rows.some((row) => row.includes('COMPOSITION DE TEXTES EN ANGLAIS'));
+}
+
+let textAtSelection = 0;  // the program's text digest when the selection screen was last seen
+
+/** @param {Program} program @param {Uint8Array} memory */
+function afterDrawing(program, memory) {
+  const rows = view.rows();
+  const digest = program._varilexe_text_digest();
+  if (atBaseSelection(rows)) textAtSelection = digest;
+  leaveGuard.update(running && digest !== textAtSelection);
+  announcer.update(rows, textWindowShown(memory));
+}
+
 // --- the end and the start again ----------------------------------------------------
 
 /** @param {() => void} wakeUp starts the program again */
 function programEnded(wakeUp) {
   running = false;
   keyboard.attach(null);
+  leaveGuard.update(false);
   consoleInput.clear();
+  view.hideCursor();
   screenElement.hidden = true;
   endedElement.hidden = false;
   restartButton.focus();
@@ -65,7 +103,7 @@ function programEnded(wakeUp) {
     screenElement.hidden = false;
     running = true;
     keyboard.attach(program);
-    screenElement.focus();
+    keyField.focus();
     wakeUp();
   };
 }
@@ -80,15 +118,32 @@ function failed() {
 
 // --- start ----------------------------------------------------------------------------
 
-const programFiles = fetchProgramFiles();
+const logo = fetchLogo();
+const bases = fetchBases();
+let basesWritten = false;
+/** @type {(() => void)[]} */
+const waitingForBases = [];
+
+/** @param {Program} program */
+async function writeBasesWhenFetched(program) {
+  writeBases(program.FS, await bases);
+  basesWritten = true;
+  for (const wakeUp of waitingForBases.splice(0)) wakeUp();
+}
 
 /** @type {PageCalls} */
 const page = {
   show: function (memory, column, row, firstLine, lastLine) {
-    if (glyphs !== null) grid.show(glyphs, memory, column, row, firstLine, lastLine);
+    if (glyphs === null || program === null) return;
+    view.show(glyphs, memory, column, row, firstLine, lastLine, textWindowShown(memory));
+    afterDrawing(program, memory);
   },
   takeConsoleByte: consoleInput.take,
   whenConsoleByte: consoleInput.whenByte,
+  whenSiteFilesReady: function (wakeUp) {
+    if (basesWritten) wakeUp();
+    else waitingForBases.push(wakeUp);
+  },
   programEnded: programEnded,
   printerReady: printout.ready,
   print: printout.print,
@@ -103,10 +158,11 @@ function start(createVarilexe) {
     preRun: [function () {
       const starting = /** @type {Program} */ (config);
       starting.addRunDependency('site-files');
-      Promise.all([programFiles, userBases.loaded]).then(function ([files]) {
-        writeProgramFiles(starting.FS, files);
+      Promise.all([logo, userBases.loaded]).then(function ([logoBytes]) {
+        writeLogo(starting.FS, logoBytes);
         userBases.install(starting.FS);
         starting.removeRunDependency('site-files');
+        writeBasesWhenFetched(starting).catch(failed);
       }, failed);
     }],
     onRuntimeInitialized: function () {
@@ -126,22 +182,26 @@ function start(createVarilexe) {
 const programModule = './program.js';
 import(programModule).then(function (module) { start(module.default); }, failed);
 
-screenElement.addEventListener('mousedown', function () { screenElement.focus(); });
+// A click on the screen gives the keys back to the program, unless it selects text.
+screenElement.addEventListener('mouseup', function () {
+  if (String(window.getSelection()) === '') keyField.focus();
+});
 // The bars under the grid change height as bases come and go: the grid follows its room.
-new ResizeObserver(function () { grid.fit(); }).observe(displayElement);
-window.addEventListener('resize', grid.fit);
-document.fonts.load('16px "Varilexe Mono"').then(grid.fit, grid.fit);
-grid.fit();
-screenElement.focus();
+new ResizeObserver(function () { view.fit(); }).observe(displayElement);
+window.addEventListener('resize', view.fit);
+view.fit();
+keyField.focus();
 
 // Hooks for tests and for anyone curious: the screen as text, a cell's attribute
-// (1-based column and row) and whether the program waits for a key.
+// (1-based column and row), whether the program waits for a key, where the cells are.
 Object.assign(window, {
   varilexe: {
-    screen: grid.rows,
-    attribute: grid.attribute,
+    screen: view.rows,
+    attribute: view.attribute,
     waiting: consoleInput.waiting,
     running: function () { return running; },
-    stats: grid.stats,
+    layout: view.layout,
+    leaveAsks: leaveGuard.armed,
+    stats: view.stats,
   },
 });

@@ -2,7 +2,8 @@
 // The printer of the browser edition. The program's printout reaches the page as the
 // terminal's spooler receives it (UTF-8, one LF per line); the page lays it out in its
 // print view, opens the browser's print dialog on it (whose "save as PDF" is the PDF
-// export), and offers it as a text file to download. The program cannot tell a print
+// export), and offers it as a text file to download. Before the first printout, the
+// browser's own Print prints the screen as it is. The program cannot tell a print
 // from a cancelled dialog: both count as printed.
 
 /** @param {() => void} focusScreen gives the keys back to the program */
@@ -44,6 +45,8 @@ export function createPrintout(focusScreen) {
   /** @param {string} text */
   function print(text) {
     textElement.textContent = text;
+    // The browser's own Print prints this printout from now on, no longer the screen.
+    document.documentElement.classList.add('printed');
     offerDownload(text);
     // Once the program is back at its next screen: the dialog holds the page while open.
     setTimeout(function () { window.print(); }, 0);

@@ -1,11 +1,11 @@
 // @ts-check
-// The site's files that the program reads, put in its file system before it starts:
-// the logo in /site, the bases of bases/ (drive C:, read-only) in /bases. The bases are
-// those that bases/index.txt names; a name that cannot be fetched is left out, and a
-// name holding a path is never fetched.
+// The site's files that the program reads, put in its file system: the logo in /site
+// before it starts, the bases of bases/ (drive C:, read-only) in /bases once fetched,
+// while the logo shows. The bases are those that bases/index.txt names; a name that
+// cannot be fetched is left out, and a name holding a path is never fetched.
 
 /** @typedef {import('./types').FileSystem} FileSystem */
-/** @typedef {{ logo: Uint8Array | null, bases: { name: string, bytes: Uint8Array }[] }} ProgramFiles */
+/** @typedef {{ name: string, bytes: Uint8Array }} Base */
 
 /** @param {string} url */
 async function fetchBytes(url) {
@@ -21,7 +21,8 @@ export function isBaseName(name) {
   return name !== '' && name !== '.' && name !== '..' && !name.startsWith('.') && !/[/\\\u0000-\u001f\u007f]/.test(name);
 }
 
-async function fetchBases() {
+/** @returns {Promise<Base[]>} */
+export async function fetchBases() {
   let list = '';
   try {
     list = new TextDecoder().decode(await fetchBytes('bases/index.txt'));
@@ -36,25 +37,30 @@ async function fetchBases() {
       return null;  // a base that cannot be fetched is left out
     }
   }));
-  /** @type {ProgramFiles['bases']} */
+  /** @type {Base[]} */
   const fetched = [];
   for (const base of results) if (base !== null) fetched.push(base);
   return fetched;
 }
 
-/** @returns {Promise<ProgramFiles>} */
-export async function fetchProgramFiles() {
-  const logo = fetchBytes('varilogo').catch(function () { return null; });
-  const bases = fetchBases();
-  return { logo: await logo, bases: await bases };
+/** @returns {Promise<Uint8Array | null>} */
+export function fetchLogo() {
+  return fetchBytes('varilogo').catch(function () { return null; });
 }
 
-/** @param {FileSystem} fs @param {ProgramFiles} files */
-export function writeProgramFiles(fs, files) {
+/** Before the start: the logo, and drive C:'s directory, empty until its bases come.
+ *  @param {FileSystem} fs @param {Uint8Array | null} logo */
+export function writeLogo(fs, logo) {
   fs.mkdir('/site');
-  if (files.logo !== null) fs.writeFile('/site/varilogo', files.logo);
+  if (logo !== null) fs.writeFile('/site/varilogo', logo);
   fs.mkdir('/bases');
-  for (const base of files.bases) {
+  fs.chmod('/bases', 0o555);
+}
+
+/** @param {FileSystem} fs @param {Base[]} bases */
+export function writeBases(fs, bases) {
+  fs.chmod('/bases', 0o755);
+  for (const base of bases) {
     fs.writeFile('/bases/' + base.name, base.bytes);
     fs.chmod('/bases/' + base.name, 0o444);
   }

@@ -15,6 +15,7 @@ export interface PageCalls {
   show(memory: Uint8Array, column: number, row: number, firstLine: number, lastLine: number): void;
   takeConsoleByte(): number;
   whenConsoleByte(wakeUp: () => void): void;
+  whenSiteFilesReady(wakeUp: () => void): void;
   programEnded(wakeUp: () => void): void;
   printerReady(): boolean;
   print(text: string): void;
@@ -34,6 +35,7 @@ export interface Program extends EmscriptenModule {
   _varilexe_key_text(): number;
   _varilexe_key_text_size(): number;
   _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
+  _varilexe_text_digest(): number;
 }
 
 export interface ProgramConfig extends Partial<Program> {

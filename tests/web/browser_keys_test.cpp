@@ -98,6 +98,50 @@ TEST(BrowserKeys, TypedCharactersBecomeCodePage437AndMissingOnesAreDropped) {
   });
 }
 
+// The page takes only the keys the program reads and leaves the others to the browser.
+TEST(BrowserKeys, OnlyTheKeysTheProgramReadsAreTaken) {
+  const Case cases[] = {
+      {{"a", "KeyQ"}, "a"},
+      {{"\xc3\xaa", "BracketLeft"}, "\x88"},  // ê
+      {{" ", "Space"}, " "},
+      {{"Enter", "Enter"}, "\r"},
+      {{"Escape", "Escape"}, "\x1b"},
+      {{"Backspace", "Backspace"}, "\x08"},
+      {{"ArrowUp", "ArrowUp"}, ext(0x48)},
+      {{"ArrowLeft", "ArrowLeft", M::Ctrl}, ext(0x73)},
+      {{"ArrowRight", "ArrowRight", M::Ctrl}, ext(0x74)},
+      {{"Insert", "Insert"}, ext(0x52)},
+      {{"Delete", "Delete"}, ext(0x53)},
+      {{"F1", "F1"}, ext(0x3B)},
+      {{"F2", "F2"}, ext(0x3C)},
+      {{"p", "KeyP", M::Ctrl}, "\x10"},
+      {{"s", "KeyS", M::Ctrl}, "\x13"},
+      {{"d", "KeyD", M::Ctrl}, "\x04"},
+      // The browser's: reload, address bar, find, history, focus, downloads, bookmarks...
+      {{"F5", "F5"}, ""},
+      {{"r", "KeyR", M::Ctrl}, ""},
+      {{"l", "KeyL", M::Ctrl}, ""},
+      {{"f", "KeyF", M::Ctrl}, ""},
+      {{"d", "KeyD", M::Alt}, ""},
+      {{"ArrowLeft", "ArrowLeft", M::Alt}, ""},
+      {{"h", "KeyH", M::Ctrl}, ""},  // history, though the PC gives it Backspace's byte
+      {{"j", "KeyJ", M::Ctrl}, ""},
+      {{"u", "KeyU", M::Ctrl}, ""},
+      {{"o", "KeyO", M::Ctrl}, ""},
+      {{"k", "KeyK", M::Ctrl}, ""},
+      {{"Enter", "Enter", M::Ctrl}, ""},
+      {{"Tab", "Tab"}, ""},
+      {{"Tab", "Tab", M::Shift}, ""},
+      {{"F3", "F3"}, ""},
+      {{"F6", "F6"}, ""},
+      {{"F7", "F7"}, ""},
+      {{"F10", "F10"}, ""},
+      {{"Home", "Home"}, ""},
+      {{" ", "Space", M::Ctrl}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hex(programBytesOfBrowserKey(c.key)), hex(c.console)) << describe(c.key);
+}
+
 // Every extended key gives the same bytes as the terminal edition gives for it.
 TEST(BrowserKeys, ExtendedKeysMatchTheTerminalEdition) {
   struct Named {

@@ -40,17 +40,12 @@ test('the page fetches its own files only, relative to where it is served', asyn
 test('the grid fills the window at its own proportions, whole and never clipped', async () => {
   const viewports = [
     { width: 1024, height: 640 }, { width: 1920, height: 1080 }, { width: 800, height: 600 },
-    { width: 600, height: 900 }, { width: 333, height: 200 },
+    { width: 600, height: 900 }, { width: 333, height: 240 },
   ];
   const shapes = [];
   for (const viewport of viewports) {
     const program = await site.open({ viewport });
-    const box = await program.page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
-      const last = document.querySelector('#screen > div:nth-child(25) > span:last-child').getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, lastRight: last.right, lastBottom: last.bottom,
-               loaded: document.fonts.check('16px "Varilexe Mono"') };
-    });
+    const box = await gridBox(program);
     const label = JSON.stringify(viewport);
     assert.ok(box.loaded, `the bundled font is used ${label}`);
     assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport.width && box.bottom <= viewport.height, label);
@@ -62,23 +57,56 @@ test('the grid fills the window at its own proportions, whole and never clipped'
     shapes.push(width / height);
     await program.page.close();
   }
-  for (const shape of shapes) assert.ok(Math.abs(shape - shapes[0]) < 0.02, `same proportions: ${shapes}`);
+  // Cells of whole device pixels: the width is rounded for each height.
+  for (const shape of shapes) assert.ok(Math.abs(shape - shapes[0]) < 0.05, `same proportions: ${shapes}`);
 });
 
-test('an update touches only the cells that changed, and a key is drawn before the next frame', async () => {
+test('a window too small for a readable grid scrolls to the smallest one, never a huge one off-centre', async () => {
+  for (const viewport of [{ width: 100, height: 60 }, { width: 333, height: 150 }]) {
+    const program = await site.open({ viewport });
+    const box = await gridBox(program);
+    const label = JSON.stringify(viewport);
+    assert.equal(Math.round((box.bottom - box.top) / 25), 8, `rows of 8 pixels ${label}`);
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right - box.left < 400, label);
+    assert.ok(box.scrollWidth > viewport.width || box.scrollHeight > viewport.height, `the page scrolls ${label}`);
+    await program.page.close();
+  }
+});
+
+async function gridBox(program) {
+  return program.page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const last = document.querySelector('#screen canvas').getBoundingClientRect();
+    const room = document.getElementById('display');
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, lastRight: last.right, lastBottom: last.bottom,
+             loaded: document.fonts.check('16px "Varilexe Mono"'),
+             scrollWidth: Math.max(room.scrollWidth, document.documentElement.scrollWidth),
+             scrollHeight: Math.max(room.scrollHeight, document.documentElement.scrollHeight) };
+  });
+}
+
+test('an update paints only the cells that changed, and a key is drawn before the next frame', async () => {
   const program = await site.open();
   await program.press('x');
   const before = await snapshot(program);
   await program.page.evaluate(() => {
-    window.touched = new Set();
-    window.observer = new MutationObserver((records) => {
+    // The cells whose background the canvas paints, and the rows of text written.
+    const { cellWidth, cellHeight } = window.varilexe.layout();
+    const context = document.querySelector('#screen canvas').getContext('2d');
+    const fillRect = context.fillRect.bind(context);
+    window.painted = new Set();
+    context.fillRect = (x, y, w, h) => {
+      if (w === cellWidth && h === cellHeight) window.painted.add(`${x / cellWidth},${y / cellHeight}`);
+      fillRect(x, y, w, h);
+    };
+    window.rowsWritten = new Set();
+    new MutationObserver((records) => {
       for (const record of records) {
-        const cell = record.target.nodeType === Node.TEXT_NODE ? record.target.parentNode : record.target;
-        if (cell.tagName === 'SPAN') window.touched.add(cell);
+        let node = record.target;
+        while (node.parentNode && !node.parentNode.classList.contains('text-layer')) node = node.parentNode;
+        window.rowsWritten.add(node);
       }
-    });
-    window.observer.observe(document.getElementById('screen'),
-                            { subtree: true, childList: true, characterData: true, attributes: true });
+    }).observe(document.querySelector('.text-layer'), { subtree: true, childList: true, characterData: true });
     // The cells drawn so far when the key comes, and at the next frame.
     window.keyTimes = null;
     document.addEventListener('keydown', () => {
@@ -89,12 +117,15 @@ test('an update touches only the cells that changed, and a key is drawn before t
   await program.press('ArrowDown');  // the bar moves from "lecteur A" to "lecteur B"
   await program.page.waitForFunction(() => window.keyTimes !== null && window.keyTimes.cellsAtFrame !== undefined);
   const after = await snapshot(program);
-  const changed = before.filter((cell, i) => cell.text !== after[i].text || cell.attribute !== after[i].attribute).length;
-  const touched = await program.page.evaluate(() => window.touched.size);
-  assert.ok(changed > 0);
-  assert.equal(touched, changed);
+  const changedCells = before.map((cell, i) => (cell.text !== after[i].text || cell.attribute !== after[i].attribute ? i : -1))
+                             .filter((i) => i >= 0);
+  const painted = await program.page.evaluate(() => [...window.painted]);
+  assert.ok(changedCells.length > 0);
+  assert.deepEqual(painted.sort(), changedCells.map((i) => `${i % 80},${Math.floor(i / 80)}`).sort());
+  const rowsChanged = new Set(changedCells.map((i) => Math.floor(i / 80))).size;
+  assert.ok(await program.page.evaluate(() => window.rowsWritten.size) <= rowsChanged, 'only rows that changed are written');
   const key = await program.page.evaluate(() => window.keyTimes);
-  assert.ok(key.cellsAtFrame - key.cellsAtKey >= changed, 'the changed cells are in the page before the next frame');
+  assert.ok(key.cellsAtFrame - key.cellsAtKey >= changedCells.length, 'the changed cells are painted before the next frame');
 });
 
 async function snapshot(program) {

@@ -82,7 +82,8 @@ test('the editor: Ctrl+P asks where to move the sentence and the browser prints 
   // switches between them.
   const shape = () => program.page.evaluate(() => {
     const cursor = document.querySelector('.cursor');
-    const row = document.querySelector('#screen > div').getBoundingClientRect().height;
+    const { cellHeight, ratio } = window.varilexe.layout();
+    const row = cellHeight / ratio;
     return cursor.hidden ? 'hidden' : Math.round(8 * cursor.getBoundingClientRect().height / row) + '/8';
   });
   const editing = await shape();
@@ -149,7 +150,7 @@ test('the quit question: N stays, O ends the program with a French notice, the b
   await program.page.getByRole('button', { name: 'Recommencer' }).click();
   await program.idle();
   assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
-  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'keys');
   await program.press('x');
   await program.waitForText('SELECTION DE LA BASE DE MOTS');
   assert.deepEqual(program.errors, []);

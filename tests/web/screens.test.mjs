@@ -4,21 +4,32 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { useSite, siteDirectory, toDriveC } from './support/site.mjs';
+import { pcColours } from './support/pixels.mjs';
 
 const site = useSite();
 
-// The PC palette as the page must paint it, by colour number.
-const pcColours = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)', 'rgb(170, 0, 0)',
-                   'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)', 'rgb(85, 85, 85)',
-                   'rgb(85, 85, 255)', 'rgb(85, 255, 85)', 'rgb(85, 255, 255)', 'rgb(255, 85, 85)',
-                   'rgb(255, 85, 255)', 'rgb(255, 255, 85)', 'rgb(255, 255, 255)'];
-
+// The colours painted in a cell of the canvas: its background is its most frequent
+// colour, its foreground the PC colour nearest to the pixel farthest from the
+// background (letters are smoothed at their edges); none for a blank cell.
 async function paintedColours(program, column, row) {
-  return program.page.evaluate(([c, r]) => {
-    const cell = document.querySelectorAll('#screen > div')[r - 1].children[c - 1];
-    const style = getComputedStyle(cell);
-    return { foreground: style.color, background: style.backgroundColor };
-  }, [column, row]);
+  return program.page.evaluate(([c, r, palette]) => {
+    const { cellWidth: w, cellHeight: h } = window.varilexe.layout();
+    const pixels = document.querySelector('#screen canvas').getContext('2d').getImageData((c - 1) * w, (r - 1) * h, w, h).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const rgb = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      const key = rgb.join();
+      counts.set(key, { rgb, count: (counts.get(key)?.count || 0) + 1 });
+    }
+    const sorted = [...counts.values()].sort((a, b) => b.count - a.count);
+    const background = sorted[0].rgb;
+    const distance = (a, b) => a.reduce((sum, v, i) => sum + (v - b[i]) ** 2, 0);
+    const farthest = sorted.reduce((best, entry) => (distance(entry.rgb, background) > distance(best.rgb, background) ? entry : best));
+    const hex = (rgb) => '#' + rgb.map((v) => v.toString(16).padStart(2, '0')).join('');
+    const rgbOf = (colour) => [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+    const nearest = palette.reduce((best, colour) => (distance(rgbOf(colour), farthest.rgb) < distance(rgbOf(best), farthest.rgb) ? colour : best));
+    return { foreground: farthest === sorted[0] ? null : nearest, background: hex(background) };
+  }, [column, row, pcColours]);
 }
 
 async function expectCell(program, column, row, text, attribute) {
@@ -50,14 +61,14 @@ test('the logo is the file varilogo, every attribute as stored, and waits for a 
   await expectCell(program, 9, 3, '╔', logo[2 * (2 * 80 + 8) + 1]);
   assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
   const rendered = await paintedColours(program, 1, 1);
-  assert.deepEqual(rendered, { foreground: pcColours[logo[1] & 15], background: pcColours[(logo[1] >> 4) & 7] });
+  assert.equal(rendered.background, pcColours[(logo[1] >> 4) & 7]);
 
   // Keys that give the console nothing leave the logo standing.
   await program.press('Shift', 'Control', 'F11', 'F12');
   assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
   assert.equal(await program.page.title(), 'VARILEXE');
   assert.equal(await program.page.getAttribute('html', 'lang'), 'fr');
-  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await program.page.evaluate(() => document.activeElement.id), 'keys');
   assert.equal(await program.page.evaluate(() => document.querySelector('.cursor').hidden), true, 'no cursor');
   assert.deepEqual(program.errors, []);
 });

@@ -1,5 +1,7 @@
 #include "platform/web/BrowserKeys.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/CodePage437.h"
@@ -98,4 +100,47 @@ std::string consoleBytesOfBrowserKey(const BrowserKey& key) {
   const int code = unicodeToCp437(*character);
   if (code < 0) return {};
   return std::string(1, static_cast<char>(code));
+}
+
+namespace {
+
+constexpr uint8_t kReadScanCodes[] = {
+    0x48, 0x50, 0x4B, 0x4D,  // the arrows
+    0x73, 0x74,              // Ctrl+Left, Ctrl+Right
+    0x52, 0x53,              // Insert, Delete
+    0x3B, 0x3C,              // F1, F2
+};
+constexpr char CtrlD = 0x04, CtrlP = 0x10, CtrlS = 0x13;
+
+bool programReads(const BrowserKey& key, const std::string& bytes) {
+  const auto first = static_cast<uint8_t>(bytes[0]);
+  if (bytes.size() == 2) {
+    const auto scan = static_cast<uint8_t>(bytes[1]);
+    return first == 0 &&
+           std::find(std::begin(kReadScanCodes), std::end(kReadScanCodes), scan) != std::end(kReadScanCodes);
+  }
+  if (first >= 0x20) return true;  // a typed character
+  // A control character counts from its own key only: Ctrl+H is not Backspace.
+  switch (first) {
+    case CarriageReturn:
+      return key.key == "Enter";
+    case Backspace:
+      return key.key == "Backspace";
+    case Escape:
+      return key.key == "Escape";
+    case CtrlD:
+    case CtrlP:
+    case CtrlS:
+      return key.key.size() == 1;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string programBytesOfBrowserKey(const BrowserKey& key) {
+  std::string bytes = consoleBytesOfBrowserKey(key);
+  if (bytes.empty() || !programReads(key, bytes)) return {};
+  return bytes;
 }

@@ -33,7 +33,8 @@ EMSCRIPTEN_KEEPALIVE int varilexe_glyph(int code) {
 EMSCRIPTEN_KEEPALIVE char* varilexe_key_text() { return keyEventText.key; }
 EMSCRIPTEN_KEEPALIVE int varilexe_key_text_size() { return KeyTextBytes; }
 
-// The console bytes of the key event in the buffer, with the modifiers held (each 0 or
+// The console bytes of the key event in the buffer when the program reads that key, with
+// the modifiers held (each 0 or
 // 1, as the event's shiftKey, altKey, ctrlKey and AltGraph state), packed as
 // length << 16 | first byte << 8 | second byte; 0 for none.
 EMSCRIPTEN_KEEPALIVE int varilexe_console_bytes(int shift, int alt, int ctrl, int altGraph) {
@@ -43,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE int varilexe_console_bytes(int shift, int alt, int ctrl, in
   if (alt) modifiers |= BrowserModifier::Alt;
   if (ctrl) modifiers |= BrowserModifier::Ctrl;
   if (altGraph) modifiers |= BrowserModifier::AltGraph;
-  const std::string bytes = consoleBytesOfBrowserKey({keyEventText.key, keyEventText.code, modifiers});
+  const std::string bytes = programBytesOfBrowserKey({keyEventText.key, keyEventText.code, modifiers});
   if (bytes.empty() || bytes.size() > 2) return 0;
   const int first = static_cast<uint8_t>(bytes[0]);
   const int second = bytes.size() == 2 ? static_cast<uint8_t>(bytes[1]) : 0;

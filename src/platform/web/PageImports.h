@@ -15,6 +15,9 @@ void varilexe_show(const uint8_t* memory, int size, int column, int row, int fir
 int varilexe_take_console_byte();
 // Suspends until a console byte is waiting.
 void varilexe_wait_for_console_byte();
+// Suspends until the page has put the site's bases on drive C: (the logo shows while
+// they are fetched).
+void varilexe_wait_for_site_files();
 // Suspends for this many milliseconds; keys typed meanwhile are kept.
 void varilexe_pause(int milliseconds);
 // Whether the page can print (the browser has a print dialog).

@@ -13,6 +13,11 @@ mergeInto(LibraryManager.library, {
       Module['page'].whenConsoleByte(wakeUp);
     });
   },
+  varilexe_wait_for_site_files: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['page'].whenSiteFilesReady(wakeUp);
+    });
+  },
   varilexe_pause: function (milliseconds) {
     return Asyncify.handleSleep(function (wakeUp) {
       setTimeout(wakeUp, milliseconds);

@@ -42,12 +42,14 @@ void WebMachine::show() {
 
 uint8_t WebMachine::readConsoleChar() {
   show();
-  if (pendingByte_ >= 0) return static_cast<uint8_t>(std::exchange(pendingByte_, -1));
-  for (;;) {
-    const int byte = varilexe_take_console_byte();
-    if (byte >= 0) return static_cast<uint8_t>(byte);
-    varilexe_wait_for_console_byte();
+  int byte = std::exchange(pendingByte_, -1);
+  while (byte < 0) {
+    byte = varilexe_take_console_byte();
+    if (byte < 0) varilexe_wait_for_console_byte();
   }
+  // The logo shows while the site's bases are fetched; what follows it lists them.
+  varilexe_wait_for_site_files();
+  return static_cast<uint8_t>(byte);
 }
 
 bool WebMachine::keyWaiting() {

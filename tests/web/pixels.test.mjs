@@ -1,0 +1,41 @@
+// The screen exact to the device pixel at the display scales of schools' machines: in
+// screenshots of the logo and of the production screen, blank cells and blocks are
+// their exact PC colours to the last pixel, with no seam between cells, and double
+// frames run unbroken from cell to cell.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useSite, toDriveC, chooseFile } from './support/site.mjs';
+import { Varilexe } from './support/browser.mjs';
+import { decodePng } from './support/png.mjs';
+import { readScreen, screenFaults } from './support/pixels.mjs';
+
+const site = useSite();
+
+async function faultsOf(program) {
+  const screen = await program.page.evaluate(readScreen);
+  const png = decodePng(await program.page.screenshot());
+  assert.equal(Math.round(screen.layout.cellWidth * 80), Math.round(screen.layout.cellWidth) * 80, 'whole pixels');
+  return screenFaults(png, screen);
+}
+
+for (const scale of [1, 1.25, 1.5, 1.75, 2, 3]) {
+  test(`at a device scale of ${scale}, cells are whole device pixels with exact colours and frames unbroken`, async () => {
+    const server = await site.serve();
+    const context = await site.browser.newContext({ viewport: { width: 1024, height: 640 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    const program = new Varilexe(page);
+    await page.goto(server.url);
+    await program.idle();
+    const layout = await page.evaluate(() => window.varilexe.layout());
+    assert.ok(Number.isInteger(layout.cellWidth) && Number.isInteger(layout.cellHeight), JSON.stringify(layout));
+    assert.deepEqual(await faultsOf(program), [], 'the logo');
+    await program.press(...toDriveC);
+    await chooseFile(program, 'LECON');
+    await program.waitForText('Choix du mode de production :');
+    await program.press('ArrowDown', 'Enter', 'a');
+    await program.waitForText('PHRASES PAR PHRASES');
+    assert.deepEqual(await faultsOf(program), [], 'the production screen');
+    assert.deepEqual(program.errors, []);
+    await context.close();
+  });
+}
