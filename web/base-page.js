@@ -44,16 +44,56 @@ function baseFileName() {
   return name + '.VLX';
 }
 
+// The text in UTF-8, where a lone half of a UTF-16 pair (a text box may hold one, UTF-8
+// may not) is written as its own three bytes, so that the tool tells it for what it is,
+// as the command does for such bytes in a file.
+/** @param {string} text */
+function utf8Of(text) {
+  const encoder = new TextEncoder();
+  /** @type {Uint8Array[]} */
+  const pieces = [];
+  let start = 0;
+  for (const lone of text.matchAll(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g)) {
+    const at = lone.index || 0;
+    const half = text.charCodeAt(at);
+    pieces.push(encoder.encode(text.slice(start, at)), new Uint8Array([0xe0 | (half >> 12), 0x80 | ((half >> 6) & 0x3f), 0x80 | (half & 0x3f)]));
+    start = at + 1;
+  }
+  pieces.push(encoder.encode(text.slice(start)));
+  const bytes = new Uint8Array(pieces.reduce(function (size, piece) { return size + piece.length; }, 0));
+  let place = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, place);
+    place += piece.length;
+  }
+  return bytes;
+}
+
 /** @param {BaseTool} tool @param {string[]} texts @returns {number[]} their sizes in UTF-8 */
 function writeInput(tool, texts) {
-  const sizes = texts.map(function (text) { return tool.lengthBytesUTF8(text); });
-  const total = sizes.reduce(function (a, b) { return a + b; }, 0);
+  const encoded = texts.map(utf8Of);
+  const total = encoded.reduce(function (size, bytes) { return size + bytes.length; }, 0);
   let place = tool._varilexe_base_input(total + 1);
-  texts.forEach(function (text, i) {
-    tool.stringToUTF8(text, place, sizes[i] + 1);
-    place += sizes[i];
-  });
-  return sizes;
+  for (const bytes of encoded) {
+    tool.HEAPU8.set(bytes, place);  // read after the call above, which may grow the memory
+    place += bytes.length;
+  }
+  return encoded.map(function (bytes) { return bytes.length; });
+}
+
+// A file's text: its UTF-8, or else its Latin-1 as Windows writes it, which the command
+// reads with --latin1 and the page reads by itself, saying so.
+/** @param {Uint8Array} bytes */
+function textOfFile(bytes) {
+  try {
+    const text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    messageElement.textContent = '';
+    return text;
+  } catch (error) {
+    messageElement.textContent = 'Ce fichier n’est pas en UTF-8\u00a0: il est lu en Latin-1 (Windows), comme le fait ' +
+                                 '«\u00a0varilexe-base compile --latin1\u00a0». Enregistrez-le en UTF-8 pour qu’il se lise partout.';
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
 }
 
 function compile() {
@@ -197,7 +237,7 @@ sourceFile.addEventListener('change', async function () {
   const file = sourceFile.files && sourceFile.files[0];
   sourceFile.value = '';
   if (!file) return;
-  sourceElement.value = await file.text();
+  sourceElement.value = textOfFile(new Uint8Array(await file.arrayBuffer()));
   sourceName = file.name;
   compile();
 });

@@ -97,3 +97,34 @@ test('a good source: its base as the command writes it, downloaded and opened on
   assert.deepEqual(errors, []);
   assert.deepEqual(program.errors, []);
 });
+
+test('a lone half of a UTF-16 pair is told for what it is, and a Latin-1 file is read as Latin-1 and said so', async () => {
+  const { page, errors } = await openTeacherPage();
+  const lines = example.split('\n');
+  const groupLine = lines.findIndex((line) => line === '[ATTRIBUTS]') + 2;  // the first group of the heading
+  lines[groupLine - 1] += ' b\uD800y';
+  // Typed into the page itself: the driver's own text would arrive with U+FFFD instead.
+  await page.locator('#source').evaluate((source, line) => {
+    const text = source.value.split('\n');
+    text[line - 1] += ' b' + String.fromCharCode(0xd800) + 'y';
+    source.value = text.join('\n');
+    source.dispatchEvent(new Event('input'));
+  }, groupLine);
+  const note = page.locator(`#notes > div:nth-child(${groupLine})`);
+  await note.and(page.locator('.error')).waitFor();
+  assert.match(await note.textContent(), /moitié isolée d'une paire UTF-16, U\+D800 \(octets 0xED 0xA0 0x80\)/);
+  // The command on a file that holds the same three bytes says the same.
+  const [before, after] = lines.join('\n').split('\uD800');
+  const bytes = Buffer.concat([Buffer.from(before), Buffer.from([0xed, 0xa0, 0x80]), Buffer.from(after)]);
+  const ofLine = (text) => text.split('\n').filter((line) => line.startsWith(`exemple-base.txt, ligne ${groupLine} :`));
+  const expected = ofLine((await command(bytes, 'MABASE')).messages);
+  assert.ok(expected.length > 0);
+  assert.deepEqual(ofLine(await page.locator('#messages-text').textContent()), expected);
+
+  await page.locator('#source-file').setInputFiles({ name: 'latin.txt', mimeType: 'text/plain', buffer: Buffer.from(example, 'latin1') });
+  await page.locator('#page-message', { hasText: 'n’est pas en UTF-8' }).waitFor();
+  assert.match(await page.locator('#page-message').textContent(), /il est lu en Latin-1 \(Windows\), comme le fait «\u00a0varilexe-base compile --latin1\u00a0»/);
+  assert.equal(await page.locator('#source').inputValue(), example);
+  await page.locator('#counts.good').waitFor();
+  assert.deepEqual(errors, []);
+});
