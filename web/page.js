@@ -76,13 +76,18 @@ function atBaseSelection(rows) {
 
 let textAtSelection = 0;  // the program's text digest when the selection screen was last seen
 
-/** @param {Program} program @param {Uint8Array} memory */
-function afterDrawing(program, memory) {
+/** @param {Program} program */
+function afterDrawing(program) {
   const rows = view.rows();
   const digest = program._varilexe_text_digest();
   if (atBaseSelection(rows)) textAtSelection = digest;
   leaveGuard.update(running && digest !== textAtSelection);
-  announcer.update(rows, textWindowShown(memory));
+}
+
+// The program waits for a key: what the screen now says is told.
+function programWaits() {
+  const rows = view.rows();
+  announcer.update(rows, rows[0].includes('║ PRODUCTION'));
 }
 
 // --- the end and the start again ----------------------------------------------------
@@ -136,10 +141,13 @@ const page = {
   show: function (memory, column, row, firstLine, lastLine) {
     if (glyphs === null || program === null) return;
     view.show(glyphs, memory, column, row, firstLine, lastLine, textWindowShown(memory));
-    afterDrawing(program, memory);
+    afterDrawing(program);
   },
   takeConsoleByte: consoleInput.take,
-  whenConsoleByte: consoleInput.whenByte,
+  whenConsoleByte: function (wakeUp) {
+    programWaits();
+    consoleInput.whenByte(wakeUp);
+  },
   whenSiteFilesReady: function (wakeUp) {
     if (basesWritten) wakeUp();
     else waitingForBases.push(wakeUp);

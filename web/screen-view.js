@@ -5,14 +5,12 @@
 // cells whose character or attribute changed are painted again. The cursor covers the
 // scan lines the program sets and blinks from a timer, so that nothing runs between
 // its changes.
-import { Columns, Rows, Cells } from './text-mode.js';
+import { Columns, Rows, Cells, TextWindow } from './text-mode.js';
 import { PcColours, foregroundOf, backgroundOf } from './palette.js';
 import { createGlyphCache, CellShape, FontFamily } from './glyph-cache.js';
 
 const BlinkMilliseconds = 500;
 const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its room
-// The English text window of production and the editor: columns 2 to 41, rows 3 to 22.
-const TextWindow = { left: 2, top: 3, right: 41, bottom: 22 };
 
 // The smallest whole number of CSS pixels that is also a whole number of device
 // pixels, so that the grid can be placed on device pixels.

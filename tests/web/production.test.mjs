@@ -155,3 +155,40 @@ test('the quit question: N stays, O ends the program with a French notice, the b
   await program.waitForText('SELECTION DE LA BASE DE MOTS');
   assert.deepEqual(program.errors, []);
 });
+
+test('leaving the page asks the browser\'s question exactly while a text exists', async () => {
+  const program = await atModeChoice();
+  const asks = () => program.page.evaluate(() => window.varilexe.leaveAsks());
+  assert.equal(await asks(), false, 'at the mode choice');
+  await program.press('ArrowDown', 'Enter');
+  await program.waitForText('PHRASES PAR PHRASES');
+  assert.equal(await asks(), true, 'with a sentence proposed');
+  await program.press('a', 's');
+  await program.waitForText(endOfTextMenu);
+  assert.equal(await asks(), true, 'at the end of the text');
+  // The browser's own question comes on leaving; the user stays.
+  const dialogs = [];
+  program.page.on('dialog', (dialog) => { dialogs.push(dialog.type()); dialog.dismiss(); });
+  await assert.rejects(program.page.goto('about:blank'));
+  assert.deepEqual(dialogs, ['beforeunload']);
+  assert.ok(await program.contains(endOfTextMenu), 'the text is still there');
+
+  // Back at base selection, the text is no longer held: no question.
+  await program.press('Escape');
+  for (let i = 0; i < 3 && !(await program.contains('SELECTION DE LA BASE DE MOTS')); ++i) await program.press('Escape');
+  await program.waitForText('SELECTION DE LA BASE DE MOTS');
+  assert.equal(await asks(), false, 'back at base selection');
+  await program.page.goto('about:blank');
+  assert.deepEqual(dialogs, ['beforeunload'], 'no second question');
+});
+
+test('the teachers\' page opens in a tab of its own, the program\'s text left as it is', async () => {
+  const program = await site.open();
+  const link = program.page.getByRole('link', { name: 'Écrire une base (professeurs)' });
+  assert.equal(await link.getAttribute('target'), '_blank');
+  const [opened] = await Promise.all([program.page.context().waitForEvent('page'), link.click()]);
+  await opened.waitForLoadState();
+  assert.match(opened.url(), /base\.html$/);
+  assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), 'the program still runs in its own tab');
+  await opened.close();
+});
