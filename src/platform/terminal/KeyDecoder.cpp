@@ -1,5 +1,7 @@
 #include "platform/terminal/KeyDecoder.h"
 
+#include <algorithm>
+
 #include "platform/CodePage437.h"
 
 namespace {
@@ -8,8 +10,8 @@ constexpr char Escape = '\x1b';
 
 // Where the unit at the start of the pending bytes ends.
 struct Extent {
-  enum Kind { Incomplete, Complete, Broken } kind;
-  std::size_t length = 0;  // bytes the unit takes (Broken: bytes to drop)
+  enum Kind { Incomplete, Complete, Broken, TooLong } kind;
+  std::size_t length = 0;  // bytes the unit takes (Broken, TooLong: bytes to drop)
 };
 
 bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
@@ -17,26 +19,30 @@ bool isParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F && c != '$'; }
 bool isFinalByte(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 
-int utf8Length(uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // a stray byte stands alone
-}
-
 // ESC [ or ESC O, from `start` on: parameters, then intermediates, then one final byte.
+// Only the first LongestSequence bytes are looked at: a sequence that goes on beyond
+// them is junk, whatever comes after.
 Extent controlSequenceExtent(std::string_view bytes, std::size_t start, bool allowIntermediates) {
-  for (std::size_t i = start; i < bytes.size(); ++i) {
+  const std::size_t end = std::min(bytes.size(), KeyDecoder::LongestSequence);
+  for (std::size_t i = start; i < end; ++i) {
     const char c = bytes[i];
     if (isParameterByte(c) || (allowIntermediates && isIntermediateByte(c))) continue;
     if (isFinalByte(c)) return {Extent::Complete, i + 1};
     return {Extent::Broken, i};  // cut short by a control byte or a new Escape
   }
+  if (bytes.size() > KeyDecoder::LongestSequence) return {Extent::TooLong, KeyDecoder::LongestSequence};
   return {Extent::Incomplete};
 }
 
-Extent escapeExtent(std::string_view bytes) {
+// Escape and one character: the bytes of that character.
+Extent altExtent(std::string_view bytes, const TypedCharacters& characters) {
+  if (static_cast<uint8_t>(bytes[1]) < 0x80) return {Extent::Complete, 2};
+  const TypedCharacters::Unit unit = characters.next(bytes.substr(1));
+  if (unit.kind == TypedCharacters::Unit::Incomplete) return {Extent::Incomplete};
+  return {Extent::Complete, 1 + unit.length};  // an invalid byte goes with the Escape
+}
+
+Extent escapeExtent(std::string_view bytes, const TypedCharacters& characters) {
   if (bytes.size() < 2) return {Extent::Incomplete};
   const char second = bytes[1];
   if (second == Escape) return {Extent::Complete, 1};  // Escape pressed twice
@@ -49,8 +55,7 @@ Extent escapeExtent(std::string_view bytes) {
     if (bytes.size() < 3) return {Extent::Incomplete};
     return controlSequenceExtent(bytes, 2, false);
   }
-  const std::size_t length = 1 + utf8Length(static_cast<uint8_t>(second));
-  return bytes.size() < length ? Extent{Extent::Incomplete} : Extent{Extent::Complete, length};
+  return altExtent(bytes, characters);
 }
 
 // A complete unit that starts with Escape.
@@ -95,29 +100,35 @@ void KeyDecoder::feed(std::string_view bytes, TimePoint now, std::string& out) {
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() && !discarding_) return std::nullopt;
   return lastByteAt_ + EscapeDelay;
 }
 
 void KeyDecoder::flushExpired(TimePoint now, std::string& out) {
-  if (pending_.empty() || now < lastByteAt_ + EscapeDelay) return;
-  settlePending(out);
+  if (!deadline() || now < lastByteAt_ + EscapeDelay) return;
+  discarding_ = false;
+  if (!pending_.empty()) settlePending(out);
 }
 
+// Every byte is looked at a bounded number of times: only an unfinished unit stays
+// pending, and none is longer than LongestSequence bytes.
 void KeyDecoder::decodePending(std::string& out) {
   std::size_t at = 0;
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     const auto lead = static_cast<uint8_t>(rest[0]);
-    if (lead == Escape) {
-      const Extent extent = escapeExtent(rest);
+    if (discarding_ && discardsJunk(lead)) {
+      ++at;
+    } else if (lead == Escape) {
+      const Extent extent = escapeExtent(rest, characters_);
       if (extent.kind == Extent::Incomplete) break;
       if (extent.kind == Extent::Complete) out += translateEscape(rest.substr(0, extent.length), family_);
+      discarding_ = extent.kind == Extent::TooLong;
       at += extent.length;
     } else if (lead >= 0x80) {
-      const TypedUtf8::Unit unit = utf8_.next(rest);
-      if (unit.kind == TypedUtf8::Unit::Incomplete) break;  // the rest of the character is still on its way
-      if (unit.kind == TypedUtf8::Unit::Character) out += translateCharacter(unit.character);
+      const TypedCharacters::Unit unit = characters_.next(rest);
+      if (unit.kind == TypedCharacters::Unit::Incomplete) break;  // the rest of the character is still on its way
+      if (unit.kind == TypedCharacters::Unit::Character) out += translateCharacter(unit.character);
       at += unit.length;  // an invalid byte is dropped
     } else {
       out += translateAscii(lead);
@@ -125,6 +136,16 @@ void KeyDecoder::decodePending(std::string& out) {
     }
   }
   pending_.erase(0, at);
+}
+
+// The rest of a sequence that went on too long: its parameters and intermediates are
+// dropped up to its final byte, which ends it and is dropped too. Any other byte ends it
+// and counts as usual.
+bool KeyDecoder::discardsJunk(uint8_t byte) {
+  const char c = static_cast<char>(byte);
+  if (isParameterByte(c) || isIntermediateByte(c)) return true;
+  discarding_ = false;
+  return isFinalByte(c);
 }
 
 // The pending bytes are one unit that never completed.

@@ -17,7 +17,8 @@ class TerminalKeyboard {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit TerminalKeyboard(TerminalFamily family) : decoder_(family) {}
+  // Typed characters come in `characterSet`, the locale's.
+  TerminalKeyboard(TerminalFamily family, const std::string& characterSet) : decoder_(family, characterSet) {}
 
   bool hasConsoleByte() const { return !consoleBytes_.empty(); }
   uint8_t takeConsoleByte();

@@ -1,6 +1,7 @@
 #include "platform/terminal/TerminalMachine.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ std::string_view thisTerminal() {
 
 TerminalMachine::TerminalMachine(SpoolerSettings printer)
     : sizeRequest_(WindowSizeRequest::canAsk(thisTerminal())),
-      keyboard_(terminalFamilyOf(thisTerminal())),
+      keyboard_(terminalFamilyOf(thisTerminal()), nl_langinfo(CODESET)),
       files_([this] { reportCriticalError(); }),
       printer_(makeSpoolerPrinter(std::move(printer))) {
   for (std::size_t i = 0; i < memory_.size(); i += 2) {

@@ -1,4 +1,4 @@
-#include "platform/terminal/TypedUtf8.h"
+#include "platform/terminal/TypedCharacters.h"
 
 #include <iconv.h>
 
@@ -7,13 +7,16 @@
 
 namespace {
 
+// The longest character of the sets in use (UTF-8, GB18030, EUC-TW).
 constexpr std::size_t LongestCharacter = 4;
 const auto NoConverter = reinterpret_cast<iconv_t>(-1);
 
-// The length of the character that a byte can start, 0 for a byte that starts none. The
-// converter also knows the five- and six-byte forms of old, and would wait for their
-// last bytes.
-std::size_t announcedLength(unsigned char lead) {
+bool namesUtf8(const std::string& set) { return set == "UTF-8" || set == "utf8" || set == "UTF8"; }
+
+// In UTF-8, the length of the character that a byte can start, 0 for a byte that starts
+// none. The converter also knows the five- and six-byte forms of old, and would wait for
+// their last bytes.
+std::size_t announcedUtf8Length(unsigned char lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -22,13 +25,13 @@ std::size_t announcedLength(unsigned char lead) {
 
 }  // namespace
 
-TypedUtf8::TypedUtf8() {
-  const iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+TypedCharacters::TypedCharacters(const std::string& characterSet) : utf8_(namesUtf8(characterSet)) {
+  const iconv_t converter = iconv_open("UTF-32LE", utf8_ ? "UTF-8" : characterSet.c_str());
   if (converter != NoConverter) converter_.reset(converter, [](void* c) { iconv_close(static_cast<iconv_t>(c)); });
 }
 
-TypedUtf8::Unit TypedUtf8::next(std::string_view bytes) const {
-  const std::size_t announced = announcedLength(static_cast<unsigned char>(bytes[0]));
+TypedCharacters::Unit TypedCharacters::next(std::string_view bytes) const {
+  const std::size_t announced = utf8_ ? announcedUtf8Length(static_cast<unsigned char>(bytes[0])) : LongestCharacter;
   if (!converter_ || announced == 0) return {Unit::Invalid, 1};
   const auto converter = static_cast<iconv_t>(converter_.get());
   char input[LongestCharacter];
