@@ -106,7 +106,12 @@ void TerminalMachine::actOnSignals() {
     stopStatus_ = 128 + SIGHUP;
     throw MachineStopped();
   }
-  if (TerminalSignals::takeResize()) adoptTerminalSize();
+  if (TerminalSignals::takeResume()) {
+    TerminalSession::takeTerminalAgain();
+    adoptTerminalSize();  // it may have changed meanwhile
+  } else if (TerminalSignals::takeResize()) {
+    adoptTerminalSize();
+  }
 }
 
 void TerminalMachine::adoptTerminalSize() {

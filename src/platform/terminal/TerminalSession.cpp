@@ -95,6 +95,16 @@ void TerminalSession::startCurses() {
   });
 }
 
+// curses resumes after endwin as it does after its own suspension: the program's modes,
+// then its screen. The modes come first and alone: in the background, setting them stops
+// the program again (SIGTTOU) before anything is written, until it is in the foreground.
+void TerminalSession::takeTerminalAgain() {
+  reset_prog_mode();
+  TerminalSignals::OutputInProgress sending;
+  endwin();
+  TerminalSignals::terminalTakenAgain();
+}
+
 bool TerminalSession::adoptTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;

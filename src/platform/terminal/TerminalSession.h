@@ -31,6 +31,10 @@ class TerminalSession {
 
   const TerminalSignals& signals() const { return *signals_; }
 
+  // After a job stop gave the terminal back: curses takes it again (its modes, its
+  // screen) at the next update, which must send every cell.
+  static void takeTerminalAgain();
+
   // Gives curses the size the terminal reports; false when it reports none.
   static bool adoptTerminalSize();
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/terminal/StandardErrorCapture.h"
@@ -24,16 +25,56 @@ namespace {
 
 constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
-// Every other signal whose default action ends the process.
-constexpr int kEndingSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGQUIT, SIGTRAP,   SIGSYS,
-                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// The signals that stop a job from the terminal or from kill: each gives the terminal
+// back, stops the program as it would have, and has it taken again when it goes on.
+constexpr int kJobStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // The faults the processor reports on an instruction that runs again after the handler.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+template <std::size_t N>
+bool isOneOf(int signal, const int (&signals)[N]) {
+  return std::find(std::begin(signals), std::end(signals), signal) != std::end(signals);
+}
+
+enum class DefaultAction { EndsTheProcess, Ignored, StopsTheProcess, ContinuesTheProcess };
+
+// What the system does with a signal that has no handler. Only the signals with
+// another default action are named: every other one, the real-time signals and any
+// signal this list does not know included, ends the process.
+DefaultAction defaultActionOf(int signal) {
+  switch (signal) {
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return DefaultAction::Ignored;
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return DefaultAction::StopsTheProcess;
+    case SIGCONT:
+      return DefaultAction::ContinuesTheProcess;
+    default:
+      return DefaultAction::EndsTheProcess;
+  }
+}
+
+// Every other signal whose default action ends the process (a crash, SIGQUIT, SIGPIPE,
+// SIGUSR1, SIGPWR, SIGIO, a real-time signal...) and that a handler can catch.
+sigset_t endingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (defaultActionOf(signal) == DefaultAction::EndsTheProcess && signal != SIGKILL && !isOneOf(signal, kFlagSignals))
+      sigaddset(&set, signal);
+  return set;
+}
 
 volatile sig_atomic_t active = 0;  // an instance of TerminalSignals lives
 volatile sig_atomic_t stopRequested = 0;
 volatile sig_atomic_t resizeSeen = 0;
 volatile sig_atomic_t sendingOutput = 0;
+volatile sig_atomic_t resumed = 0;  // the program went on after a job stop
 int outputDepth = 0;
 
 struct sigaction previousActions[NSIG];
@@ -42,6 +83,7 @@ bool installed[NSIG] = {};
 // Filled before the terminal is changed and read only by the emergency restore.
 struct EmergencyRestore {
   volatile sig_atomic_t ready = 0;
+  volatile sig_atomic_t terminalHeld = 0;  // not given back for a job stop
   int modesFd = -1;
   termios modes{};
   // The terminal opened once more without blocking, so that a terminal that stopped
@@ -73,10 +115,6 @@ void writeInEmergency(const char* bytes, std::size_t length) {
   }
 }
 
-bool isFault(int signal) {
-  return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal) != std::end(kFaultSignals);
-}
-
 // Only async-signal-safe calls: tcsetattr, tcflush, write, and those of releaseStandardError.
 void restoreInEmergency() {
   if (emergency.ready) {
@@ -103,8 +141,42 @@ void onEndingSignal(int signal, siginfo_t* info, void*) {
   // here. A fault comes again with the same details when the faulting instruction runs
   // again on return; any other signal is sent again, and arrives once we return.
   sigaction(signal, &previousActions[signal], nullptr);
-  if (isFault(signal) && info != nullptr && info->si_code > 0) return;
+  if (isOneOf(signal, kFaultSignals) && info != nullptr && info->si_code > 0) return;
   raise(signal);
+}
+
+// The signal's own default action, now: the process stops there (unless its process
+// group is orphaned, which the system does not stop) and goes on after SIGCONT.
+void stopAsByDefault(int signal) {
+  struct sigaction byDefault {
+  }, ours{};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  raise(signal);  // pending while the handler blocks it
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(signal, &ours, nullptr);
+}
+
+// Gives the terminal back as the emergency restore does, but leaves standard error held
+// back and the restore ready for the end: the program takes the terminal again when it
+// goes on (TerminalSignals::takeResume). Only a program in the foreground gives it back:
+// one in the background gets SIGTTOU or SIGTTIN when it touches the terminal, and has
+// nothing to give.
+void onJobStopSignal(int signal) {
+  const int savedErrno = errno;
+  if (emergency.ready && emergency.terminalHeld && tcgetpgrp(emergency.modesFd) == getpgrp()) {
+    emergency.terminalHeld = 0;
+    tcsetattr(emergency.modesFd, TCSANOW, &emergency.modes);
+    writeInEmergency(emergency.reset, emergency.resetLength);
+  }
+  stopAsByDefault(signal);
+  resumed = 1;
+  errno = savedErrno;
 }
 
 enum class WhenIgnored { Install, Leave };
@@ -136,7 +208,7 @@ void install(int signal, const struct sigaction& action, WhenIgnored whenIgnored
 
 bool isOurs(const struct sigaction& action) {
   if (action.sa_flags & SA_SIGINFO) return action.sa_sigaction == onEndingSignal;
-  return action.sa_handler == onFlagSignal;
+  return action.sa_handler == onFlagSignal || action.sa_handler == onJobStopSignal;
 }
 
 sigset_t setOf(const int* signals, std::size_t count) {
@@ -148,6 +220,7 @@ sigset_t setOf(const int* signals, std::size_t count) {
 
 sigset_t flagSignalSet() { return setOf(kFlagSignals, std::size(kFlagSignals)); }
 sigset_t stopSignalSet() { return setOf(kStopSignals, std::size(kStopSignals)); }
+sigset_t jobStopSignalSet() { return setOf(kJobStopSignals, std::size(kJobStopSignals)); }
 
 }  // namespace
 
@@ -165,14 +238,23 @@ TerminalSignals::TerminalSignals() {
   for (int signal : kFlagSignals) install(signal, flag, WhenIgnored::Install);
 
   // One ending signal at a time: the others wait until the first has taken its course.
+  // The glibc reserves two real-time signals for itself, which refuse a handler.
+  const sigset_t endingSignals = endingSignalSet();
   struct sigaction ending {};
   ending.sa_sigaction = onEndingSignal;
   ending.sa_flags = SA_SIGINFO;
-  ending.sa_mask = setOf(kEndingSignals, std::size(kEndingSignals));
-  sigaddset(&ending.sa_mask, SIGTERM);
-  sigaddset(&ending.sa_mask, SIGHUP);
-  sigaddset(&ending.sa_mask, SIGINT);
-  for (int signal : kEndingSignals) install(signal, ending, WhenIgnored::Leave);
+  ending.sa_mask = endingSignals;
+  for (int signal : kStopSignals) sigaddset(&ending.sa_mask, signal);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (sigismember(&endingSignals, signal) == 1) install(signal, ending, WhenIgnored::Leave);
+
+  // Before curses starts, which would otherwise take SIGTSTP. Interrupted calls go on
+  // once the program does: the terminal's modes, a read.
+  struct sigaction jobStop {};
+  jobStop.sa_handler = onJobStopSignal;
+  jobStop.sa_flags = SA_RESTART;
+  jobStop.sa_mask = jobStopSignalSet();
+  for (int signal : kJobStopSignals) install(signal, jobStop, WhenIgnored::Leave);
 #ifdef VARILEXE_SANITIZED
   setSanitizerDeathCallback(onSanitizerDeath);
 #endif
@@ -214,6 +296,7 @@ void TerminalSignals::prepareEmergencyRestore(int modesFd, const termios& modes,
   emergency.outputFd = own >= 0 ? own : STDOUT_FILENO;
   emergency.resetLength = std::min(resetSequence.size(), sizeof emergency.reset);
   std::memcpy(emergency.reset, resetSequence.data(), emergency.resetLength);
+  emergency.terminalHeld = 1;
   emergency.ready = 1;
 }
 
@@ -239,6 +322,14 @@ void TerminalSignals::endNow(int status) {
 
 int TerminalSignals::stopSignal() { return stopRequested; }
 
+bool TerminalSignals::takeResume() {
+  if (!resumed) return false;
+  resumed = 0;
+  return true;
+}
+
+void TerminalSignals::terminalTakenAgain() { emergency.terminalHeld = 1; }
+
 bool TerminalSignals::takeResize() {
   if (!resizeSeen) return false;
   resizeSeen = 0;
@@ -249,6 +340,8 @@ TerminalSignals::OutputInProgress::OutputInProgress() : outermost_(active && out
   ++outputDepth;
   if (!outermost_) return;
   sendingOutput = 1;
+  const sigset_t jobStops = jobStopSignalSet();
+  sigprocmask(SIG_BLOCK, &jobStops, nullptr);
   const sigset_t stops = stopSignalSet();
   sigprocmask(SIG_UNBLOCK, &stops, nullptr);
 }
@@ -259,4 +352,6 @@ TerminalSignals::OutputInProgress::~OutputInProgress() {
   const sigset_t stops = stopSignalSet();
   sigprocmask(SIG_BLOCK, &stops, nullptr);
   sendingOutput = 0;
+  const sigset_t jobStops = jobStopSignalSet();
+  sigprocmask(SIG_UNBLOCK, &jobStops, nullptr);
 }

@@ -11,11 +11,16 @@
 // program at once through the emergency restore.
 //
 // Every other signal whose default action ends the process (a crash, SIGQUIT, SIGPIPE,
-// SIGUSR1, SIGALRM, a limit reached, ...) cannot unwind to the normal restore: its
-// handler gives the terminal back with async-signal-safe calls only, puts back the
-// handler that was there before (a sanitizer's, which then reports the crash) and lets
-// the signal take that course. A signal that was ignored when the program started stays
-// ignored.
+// SIGUSR1, SIGPWR, a real-time signal, ...: the list is made from the signals' default
+// actions) cannot unwind to the normal restore: its handler gives the terminal back with
+// async-signal-safe calls only, puts back the handler that was there before (a
+// sanitizer's, which then reports the crash) and lets the signal take that course. A
+// signal that was ignored when the program started stays ignored.
+//
+// SIGTSTP, SIGTTIN and SIGTTOU give the terminal back in the same way and stop the
+// program as they would have; when it goes on, takeResume() tells the machine to take
+// the terminal again. They wait while output is being sent, so that no half of an
+// update reaches the shell's screen.
 
 #include <signal.h>
 #include <termios.h>
@@ -45,6 +50,10 @@ class TerminalSignals {
 
   // The signal that asked the program to stop, or 0.
   static int stopSignal();
+  // Whether the program went on after a job stop since the last call: the terminal was
+  // given back and is to be taken again; then terminalTakenAgain().
+  static bool takeResume();
+  static void terminalTakenAgain();
   // Whether the terminal changed size since the last call.
   static bool takeResize();
   // The signal mask to wait with: the flag signals are let through.
