@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,7 +39,67 @@ std::string emergencyResetSequence() {
          lastClear();
 }
 
+std::string unusableTerminal() {
+  const char* term = std::getenv("TERM");
+  return std::string("terminal inconnu ou inutilisable (TERM=") + (term ? term : "") + ")";
+}
+
+// The size the terminal reports, bounded as curses is told it.
+std::optional<TerminalSize> reportedSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return boundedTerminalSize(size.ws_row, size.ws_col);
+}
+
+// Whether the terminal reports a size beyond what curses is told.
+bool beyondTheBounds(const TerminalSize& told) {
+  winsize size{};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_row != told.rowCount || size.ws_col != told.columnCount);
+}
+
+// Sets an environment variable for the life of the object, then puts back what it was.
+class VariableForNow {
+ public:
+  VariableForNow(const char* name, int value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, std::to_string(value).c_str(), 1);
+  }
+  ~VariableForNow() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  VariableForNow(const VariableForNow&) = delete;
+  VariableForNow& operator=(const VariableForNow&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// curses on standard output, the terminal's own size in it. LINES and COLUMNS in the
+// environment must not stand for the terminal's real size: curses asks the terminal
+// alone, except for a size beyond its bounds, which it is told through those variables.
+SCREEN* startCursesScreen() {
+  const std::optional<TerminalSize> size = reportedSize();
+  if (size && beyondTheBounds(*size)) {
+    const VariableForNow linesVariable("LINES", size->rowCount);
+    const VariableForNow columnsVariable("COLUMNS", size->columnCount);
+    use_env(TRUE);
+    use_tioctl(FALSE);
+    return newterm(nullptr, stdout, stdin);
+  }
+  use_env(FALSE);
+  use_tioctl(TRUE);
+  return newterm(nullptr, stdout, stdin);
+}
+
 }  // namespace
+
+TerminalSize boundedTerminalSize(int rowCount, int columnCount) {
+  return {std::min(rowCount, TerminalSize::LargestRows), std::min(columnCount, TerminalSize::LargestColumns)};
+}
 
 bool TerminalSession::standardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -78,21 +140,17 @@ void TerminalSession::restore() {
   }
 }
 
-// LINES and COLUMNS in the environment must not stand for the terminal's real size:
-// curses asks the terminal alone.
 void TerminalSession::startCurses() {
-  use_env(FALSE);
-  use_tioctl(TRUE);
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("terminal inconnu ou inutilisable (TERM=") + (term ? term : "") + ")");
-  }
+  SCREEN* screen = startCursesScreen();
+  if (screen == nullptr) throw std::runtime_error(unusableTerminal());
   onRestore([screen, clear = lastClear()] {
     endwin();
     delscreen(screen);
     sendToTerminal(clear);
   });
+  // A terminal that cannot place the cursor (TERM=dumb) would show the screens as one
+  // long line.
+  if (terminfoString("cup").empty()) throw std::runtime_error(unusableTerminal());
 }
 
 // curses resumes after endwin as it does after its own suspension: the program's modes,
@@ -106,10 +164,8 @@ void TerminalSession::takeTerminalAgain() {
 }
 
 bool TerminalSession::adoptTerminalSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
-  resizeterm(size.ws_row, size.ws_col);
-  return true;
+  const std::optional<TerminalSize> size = reportedSize();
+  return size && resizeterm(size->rowCount, size->columnCount) == OK;
 }
 
 // No echo, no signal keys, no flow control and no translation of Enter, so that every

@@ -12,6 +12,17 @@
 
 #include "platform/terminal/TerminalSignals.h"
 
+// The size curses is told. Curses holds sizes below 32 768, and keeps every cell of its
+// screens in memory; the program draws in the top-left 80 x 25 cells alone, so a larger
+// terminal counts as this large, and what lies beyond stays blank.
+struct TerminalSize {
+  static constexpr int LargestRows = 256;
+  static constexpr int LargestColumns = 512;
+  int rowCount = 0;
+  int columnCount = 0;
+};
+TerminalSize boundedTerminalSize(int rowCount, int columnCount);
+
 class TerminalSession {
  public:
   // Whether standard input and standard output are both a terminal.
@@ -35,7 +46,8 @@ class TerminalSession {
   // screen) at the next update, which must send every cell.
   static void takeTerminalAgain();
 
-  // Gives curses the size the terminal reports; false when it reports none.
+  // Gives curses the size the terminal reports, bounded; false when it reports none or
+  // curses cannot take it.
   static bool adoptTerminalSize();
 
  private:

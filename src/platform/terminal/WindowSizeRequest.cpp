@@ -24,8 +24,10 @@ std::string WindowSizeRequest::sizeIs(int rows, int columns, Clock::time_point n
   return request(ScreenRows, ScreenColumns);
 }
 
+// Only a terminal that is still the size asked for: one that the user has resized since
+// keeps the size the user chose.
 std::string WindowSizeRequest::sizeBack() const {
   if (!original_ || !last_) return {};
-  if (last_->rows == original_->rows && last_->columns == original_->columns) return {};
+  if (last_->rows != ScreenRows || last_->columns != ScreenColumns) return {};
   return request(original_->rows, original_->columns);
 }

@@ -7,7 +7,8 @@
 //
 // The terminal is asked at start-up and when a resize makes it too small, never more
 // than once in RequestInterval (a storm of resizes, or a user who keeps shrinking the
-// window, is not fought). At the end it is asked for its size before the first request.
+// window, is not fought). At the end a terminal that is still 80 x 25 is asked for its
+// size before the first request.
 
 #include <chrono>
 #include <optional>
@@ -27,7 +28,7 @@ class WindowSizeRequest {
   // The terminal's size at start-up or after a resize; returns the request to send, if any.
   std::string sizeIs(int rows, int columns, Clock::time_point now);
   // What to send at the end: the size from before the first request, when the terminal
-  // has another one now.
+  // is still the size the program asked for.
   std::string sizeBack() const;
 
  private:
