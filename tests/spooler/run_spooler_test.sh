@@ -46,7 +46,7 @@ chmod 0755 "$work"
 server_pid=
 silent_pid=
 tmux_socket=$work/tmux.sock  # removed with $work
-pdf_conf=
+pdf_device=
 
 record_queue=VLXREC$$
 pdf_queue=VLXPDF$$
@@ -67,7 +67,6 @@ cleanup() {
   fi
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
   tmux -S "$tmux_socket" kill-server 2>/dev/null
-  [ -n "$pdf_conf" ] && rm -f "$pdf_conf"
   # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
   [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
     cp -r "$work/received" "$work/pdf" "$work/log" "$SPOOLER_TEST_KEEP/"
@@ -101,6 +100,7 @@ CacheDir $work/cache
 AccessLog $work/log/access_log
 ErrorLog $work/log/error_log
 PageLog $work/log/page_log
+Printcap $work/printcap
 SystemGroup root
 FileDevice No
 CONF
@@ -130,8 +130,8 @@ config_errors=$(cupsd -t -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf
 
 # The PDF backend reads its settings from a fixed directory, by the name its device
 # URI gives. In a mount namespace of its own the server sees the private directory
-# there; where namespaces are not allowed the settings go beside the machine's and are
-# removed afterwards.
+# there. Where namespaces are not allowed the test leaves the machine's directory alone:
+# the PDF queue records its jobs as the other does, and the PDF is not checked.
 pdf_settings="Out $work/pdf
 AnonDirName $work/pdf
 Spool $work/spool/cups-pdf
@@ -145,8 +145,8 @@ if unshare --mount --propagation private true 2>/dev/null; then
     'mount --bind "$1/etc" /etc/cups && exec cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf"' \
     sh "$work" >"$work/log/cupsd.out" 2>&1 &
 else
-  pdf_conf=/etc/cups/cups-pdf-$pdf_queue.conf
-  printf '%s\n' "$pdf_settings" >"$pdf_conf" || abort "cannot write $pdf_conf"
+  pdf_device=varilexe-record:$work/received-pdf
+  mkdir -p "$work/received-pdf"
   cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
 fi
 server_pid=$!
@@ -164,7 +164,11 @@ check "no default destination: not ready" "not ready" "$("$driver" status)"
 
 lpadmin -p "$record_queue" -E -v "varilexe-record:$work/received" 2>/dev/null ||
   { show_log; abort "cannot create the recording queue"; }
-lpadmin -p "$pdf_queue" -E -v "cups-pdf:/$pdf_queue" -P "$pdf_ppd" 2>/dev/null ||
+if [ -z "$pdf_device" ]; then
+  lpadmin -p "$pdf_queue" -E -v "cups-pdf:/$pdf_queue" -P "$pdf_ppd" 2>/dev/null
+else
+  lpadmin -p "$pdf_queue" -E -v "$pdf_device" 2>/dev/null
+fi ||
   { show_log; abort "cannot create the PDF queue"; }
 lpadmin -d "$pdf_queue" || abort "cannot make the PDF queue the default"
 
@@ -419,7 +423,9 @@ check "silent server in the program: well before the 5 s" yes \
 # --- the printout on the PDF printer ------------------------------------------------
 lpadmin -d "$pdf_queue"
 check "printing on the PDF printer" "result 1" "$("$driver" print | head -n 1)"
-if pdf=$(wait_for "$work/pdf/*.pdf" 120); then
+if [ -n "$pdf_device" ]; then
+  echo "skipped: the PDF itself, since no mount namespace could be made for the PDF printer's settings"
+elif pdf=$(wait_for "$work/pdf/*.pdf" 120); then
   # The backend writes the file in place: the job is done once the queue holds it no more.
   for _ in $(seq 600); do [ -z "$(lpstat -o "$pdf_queue" 2>/dev/null)" ] && break; sleep 0.1; done
   if pdftoppm -r 40 -gray -singlefile "$pdf" "$work/page" 2>/dev/null && [ -f "$work/page.pgm" ]; then

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "platform/SpoolerText.h"
 #include "platform/terminal/PrinterChoice.h"
 #include "platform/terminal/SpoolerConnection.h"
+#include "platform/terminal/SpoolerHelper.h"
 
 namespace {
 
@@ -28,26 +30,23 @@ void tellWhy(const std::string& reason) {
 
 std::string quoted(const std::string& name) { return "«\u00a0" + name + "\u00a0»"; }
 
-// One printer operation (the readiness test, or sending one job): the library, a
-// connection to the server and the destination. Every failure is told on standard
-// error once.
+// One printer operation (the readiness test, or sending one job), in the spooler
+// helper: the library, a connection to the server and the destination. The first
+// failure is kept, for the program to tell.
 class SpoolerOperation {
  public:
-  explicit SpoolerOperation(const SpoolerSettings& settings) {
-    std::string failure;
-    spooler_ = loadSpoolerLibrary(settings.library, failure);
-    if (spooler_ == nullptr) {
-      tellWhy(failure);
-      return;
-    }
+  SpoolerOperation(const SpoolerSettings& settings, const ServerNamed& serverNamed) {
+    spooler_ = loadSpoolerLibrary(settings.library, failure_);
+    if (spooler_ == nullptr) return;
+    serverNamed(spooler_->server());
     spooler_->setPasswordCallback(noPassword, nullptr);
     connection_.emplace(*spooler_, settings.timeout);
     if (connection_->http() == nullptr) {
-      tellWhy(connection_->failure());
+      failure_ = connection_->failure();
       return;
     }
     dest_ = lookUp(settings.destination);
-    if (dest_ == nullptr) tellWhy(noDestinationReason(settings.destination));
+    if (dest_ == nullptr) failure_ = noDestinationReason(settings.destination);
   }
   ~SpoolerOperation() {
     if (dest_ != nullptr) spooler_->freeDests(1, dest_);
@@ -55,30 +54,23 @@ class SpoolerOperation {
   SpoolerOperation(const SpoolerOperation&) = delete;
   SpoolerOperation& operator=(const SpoolerOperation&) = delete;
 
-  bool found() const { return dest_ != nullptr; }
-
-  bool takesJobs() const {
-    if (dest_ == nullptr) return false;
+  SpoolerOutcome takesJobs() const {
+    if (dest_ == nullptr) return {false, failure_};
     const char* state = option("printer-state");
     const char* accepting = option("printer-is-accepting-jobs");
-    if (state == nullptr || std::strcmp(state, StoppedState) == 0) {
-      tellWhy("l'imprimante " + quoted(dest_->name) + " est arrêtée");
-      return false;
-    }
-    if (accepting == nullptr || std::strcmp(accepting, "true") != 0) {
-      tellWhy("l'imprimante " + quoted(dest_->name) + " n'accepte pas de travaux");
-      return false;
-    }
-    return true;
+    if (state == nullptr || std::strcmp(state, StoppedState) == 0)
+      return {false, "l'imprimante " + quoted(dest_->name) + " est arrêtée"};
+    if (accepting == nullptr || std::strcmp(accepting, "true") != 0)
+      return {false, "l'imprimante " + quoted(dest_->name) + " n'accepte pas de travaux"};
+    return {true, {}};
   }
 
-  // Sends the text as one job of one text/plain document; false when the spooler
+  // Sends the text as one job of one text/plain document; fails when the spooler
   // refuses it at any step.
-  bool send(const std::string& text) const {
-    if (dest_ == nullptr) return false;
+  SpoolerOutcome send(const std::string& text) const {
+    if (dest_ == nullptr) return {false, failure_};
     const std::optional<std::string> refused = sendJob(text);
-    if (refused) tellWhy(*refused);
-    return !refused;
+    return {!refused, refused.value_or("")};
   }
 
  private:
@@ -130,13 +122,25 @@ class SpoolerOperation {
   const SpoolerLibrary* spooler_ = nullptr;
   std::optional<SpoolerConnection> connection_;
   cups_dest_t* dest_ = nullptr;
+  std::string failure_;
 };
+
+// One step of an operation, in a helper process; a failure is told on standard error.
+bool succeeds(const SpoolerSettings& settings, const std::function<SpoolerOutcome(const SpoolerOperation&)>& step) {
+  const SpoolerOutcome outcome = runInSpoolerHelper(
+      [&](const ServerNamed& serverNamed) { return step(SpoolerOperation(settings, serverNamed)); }, settings.timeout);
+  if (!outcome.succeeded) tellWhy(outcome.failure);
+  return outcome.succeeded;
+}
 
 class SpoolerPrinter : public PrinterDevice {
  public:
   explicit SpoolerPrinter(SpoolerSettings settings) : settings_(std::move(settings)) {}
 
-  uint8_t status() override { return SpoolerOperation(settings_).takesJobs() ? Ready : NotReady; }
+  uint8_t status() override {
+    return succeeds(settings_, [](const SpoolerOperation& operation) { return operation.takesJobs(); }) ? Ready
+                                                                                                        : NotReady;
+  }
 
   bool open() override {
     printout_.clear();
@@ -155,7 +159,8 @@ class SpoolerPrinter : public PrinterDevice {
     open_ = false;
     // A printout given up before its first byte is no job at all.
     if (printout_.empty()) return true;
-    const bool sent = SpoolerOperation(settings_).send(spoolerText(printout_));
+    const std::string text = spoolerText(printout_);
+    const bool sent = succeeds(settings_, [&](const SpoolerOperation& operation) { return operation.send(text); });
     printout_.clear();
     return sent;
   }

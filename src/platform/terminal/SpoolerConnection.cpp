@@ -45,11 +45,16 @@ int SpoolerConnection::keepWaiting(http_t*, void* data) {
   return connection->stopAsked_ || connection->timedOut_ ? 0 : 1;
 }
 
+std::string stoppedBySignalReason() { return "interrompu par un signal"; }
+
+std::string noAnswerReason(const std::string& server, std::chrono::milliseconds budget) {
+  return "le serveur d'impression " + (server.empty() ? std::string() : server + " ") + "n'a pas répondu en " +
+         std::to_string((budget.count() + 999) / 1000) + " s";
+}
+
 std::string SpoolerConnection::failure() const {
-  if (stopAsked_) return "interrompu par un signal";
-  if (timedOut_)
-    return "le serveur d'impression " + std::string(spooler_.server()) + " n'a pas répondu en " +
-           std::to_string(budget_.count() / 1000) + " s";
+  if (stopAsked_) return stoppedBySignalReason();
+  if (timedOut_) return noAnswerReason(spooler_.server(), budget_);
   if (http_ == nullptr) return "pas de serveur d'impression à " + std::string(spooler_.server());
   const char* reason = spooler_.lastErrorString();
   return reason != nullptr && reason[0] != '\0' ? reason : "refus du serveur d'impression";

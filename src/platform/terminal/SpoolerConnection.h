@@ -1,11 +1,8 @@
 #pragma once
-// One connection to the print server, for one printer operation, that never holds the
-// program up: a server that takes the connection and then says nothing, or a stop
-// signal, ends every wait.
-//
-// The terminal machine keeps SIGTERM, SIGHUP and SIGINT blocked outside its own waits,
-// so a stop asked for during a spooler call stays pending: the connection sees it,
-// gives up, and the program's next wait acts on it.
+// One connection to the print server, for one printer operation, in the spooler helper
+// (SpoolerHelper): a server that takes the connection and then says nothing ends the
+// waits that the library lets its caller bound. The others are bounded by the helper's
+// deadline.
 
 #include <chrono>
 #include <string>
@@ -44,3 +41,8 @@ class SpoolerConnection {
 
 // Whether SIGTERM, SIGHUP or SIGINT waits to be delivered.
 bool stopSignalPending();
+
+// The reasons of an operation given up: a stop signal came; the server (its name, when
+// known) said nothing within the budget.
+std::string stoppedBySignalReason();
+std::string noAnswerReason(const std::string& server, std::chrono::milliseconds budget);
