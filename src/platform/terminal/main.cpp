@@ -25,6 +25,7 @@
 #include "platform/SampleBases.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/PrinterChoice.h"
+#include "platform/terminal/StandardDescriptors.h"
 #include "platform/terminal/TerminalDataFiles.h"
 #include "platform/terminal/TerminalMachine.h"
 #include "platform/terminal/TerminalSession.h"
@@ -129,6 +130,7 @@ int runOnTerminal(const CommandLine& options, std::string& failure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepStandardDescriptorsOpen();
   const auto commandLine = readCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&commandLine)) return *status;
   forgetUnusablePrinterVariables();
