@@ -53,12 +53,12 @@ class HeldBackErrors : public ::testing::Test {
     ASSERT_TRUE(terminal.typeAndWaitFor(kDown + kDown + "\r", "LECON"));
     ASSERT_TRUE(terminal.typeAndWaitFor(kRight + "\r", "Choix du mode"));
     ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Accepter la phrase"));
-    ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
+    ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
-    ASSERT_TRUE(terminal.waitForQuiet());
+    ASSERT_TRUE(terminal.waitUntilWaiting());
     ASSERT_TRUE(terminal.typeAndWaitFor("S", "Imprimer votre texte"));
     ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Impossible"));
-    ASSERT_TRUE(terminal.waitForQuiet());
+    ASSERT_TRUE(terminal.waitUntilWaiting());
   }
 
   TemporaryDirectory dir;

@@ -123,7 +123,7 @@ TEST_F(SignalActions, EverySignalWhoseDefaultEndsTheProcessGivesTheTerminalBackF
       SCOPED_TRACE(signalName(signals[i]));
       PtyTerminal& terminal = *terminals[i - first];
       ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-      ASSERT_TRUE(terminal.waitForQuiet(200ms));
+      ASSERT_TRUE(terminal.waitUntilWaiting());
       const std::size_t mark = terminal.output().size();
       ::kill(terminal.pid(), signals[i]);
       EXPECT_EQ(terminal.exitStatus(), 128 + signals[i]);
@@ -231,7 +231,7 @@ TEST_F(SignalActions, AJobStopGivesTheTerminalBackAndTheForegroundTakesItAgain) 
     JobShell shell(program());
     PtyTerminal& terminal = shell.terminal();
     ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-    ASSERT_TRUE(terminal.waitForQuiet(200ms));
+    ASSERT_TRUE(terminal.waitUntilWaiting());
     ASSERT_TRUE(terminalIsRaw(terminal));
 
     std::size_t mark = terminal.output().size();

@@ -88,7 +88,7 @@ TEST_F(TerminalBounds, ATerminalLargerThanCursesCanHoldDrawsInTheTopLeftCorner) 
                  " x " + std::to_string(laterColumns));
     auto terminal = start("xterm-256color", rows, columns);
     ASSERT_TRUE(terminal->waitFor("VARILEXE")) << "the logo";
-    ASSERT_TRUE(terminal->waitForQuiet(200ms));
+    ASSERT_TRUE(terminal->waitUntilWaiting());
     const std::size_t mark = terminal->output().size();
     terminal->resize(laterRows, laterColumns);
     ASSERT_TRUE(terminal->waitFor("VARILEXE", mark)) << "the logo repainted";

@@ -48,12 +48,12 @@ TEST_F(Latin1Locale, TypedAccentedLettersReachTheEditor) {
   ASSERT_TRUE(terminal.typeAndWaitFor(kDown + kDown + "\r", "LECON"));
   ASSERT_TRUE(terminal.typeAndWaitFor(kRight + "\r", "Choix du mode"));
   ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Accepter la phrase"));
-  ASSERT_TRUE(terminal.waitForQuiet()) << "the sentence is typed out";
+  ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
   terminal.type("A");
-  ASSERT_TRUE(terminal.waitForQuiet());
+  ASSERT_TRUE(terminal.waitUntilWaiting());
   ASSERT_TRUE(terminal.typeAndWaitFor("S", "Souhaitez-vous"));
   ASSERT_TRUE(terminal.typeAndWaitFor("\r", "MODIFICATION"));
-  ASSERT_TRUE(terminal.waitForQuiet());
+  ASSERT_TRUE(terminal.waitUntilWaiting());
   // Typed over the text (the editor starts in overwrite mode or inserts: either way the
   // letters are on the screen).
   EXPECT_TRUE(terminal.typeAndWaitFor("\xe9", "\xe9")) << "é";
