@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running the program need; with --tests,
-# also those that the tests need. As root it installs what is missing; otherwise it names
-# the missing packages and fails.
-#   tools/install-deps.sh [--tests]
+# Installs the Debian packages that building and running the program need; with --web,
+# those that building and serving the browser edition's site need; with --tests, all
+# that the test command needs. As root it installs what is missing; otherwise it names
+# the missing packages and fails. A package counts as there when an installed package
+# provides it (another build of node that brings its own npm, for instance).
+#   tools/install-deps.sh [--web | --tests]
 set -euo pipefail
 
 # Building and running: the compiler, CMake, Ninja and the headers of the libraries the
@@ -10,34 +12,49 @@ set -euo pipefail
 # teachers' tool checks spelling with (found through pkg-config).
 build_packages=(cmake g++ libcups2-dev libhunspell-dev libncurses-dev ninja-build pkg-config)
 
+# The browser edition's site: emscripten (its JavaScript parser node-acorn beside it), the
+# native compiler for the font's glyph list, DejaVu Sans Mono cut down by the font tools
+# (python3-brotli writes woff2), and python3, which writes the site's lists and serves it.
+web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-acorn python3 python3-brotli)
+
 # The tests: GoogleTest and Google Benchmark; tmux for the terminal tests and python3-pyte
 # for the benchmark's smoke run, dialog for its start-up comparison; groff for the manual
-# pages; a private print server with
-# its filters and a PDF printer for the spooler test; clang and its libFuzzer for the
-# fuzzers; the Debian packaging tools and checkers for the package test; the English
-# dictionaries that the word-base tool's spelling tests use; emscripten (with node-acorn),
-# the font tools (python3-brotli for woff2) and Chromium for the browser edition's site
-# and its tests.
-test_packages=(appstream chromium clang cups-client cups-daemon cups-filters debhelper desktop-file-utils
-               dialog dpkg-dev emscripten fonts-dejavu-core fonttools ghostscript groff-base hunspell-en-gb
-               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian node-acorn
-               poppler-utils printer-driver-cups-pdf python3 python3-brotli python3-pyte tmux)
+# pages; a private print server with its filters and a PDF printer for the spooler test;
+# clang and its libFuzzer for the fuzzers; the Debian packaging tools (build-essential,
+# as every package build needs it) and checkers (lintian, desktop-file-utils, appstream)
+# for the package tests, and debootstrap for the package build in a clean root; the
+# English dictionaries that the word-base tool's spelling tests use; the site's packages,
+# Chromium, and Debian's node and npm, which install and run the browser test driver.
+test_packages=(appstream build-essential ca-certificates chromium clang cups-client cups-daemon cups-filters
+               debhelper debootstrap desktop-file-utils dialog dpkg-dev ghostscript groff-base hunspell-en-gb
+               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian nodejs npm
+               poppler-utils printer-driver-cups-pdf python3-pyte tmux "${web_packages[@]}")
 
-packages=("${build_packages[@]}")
 case "${1:-}" in
-  --tests) packages+=("${test_packages[@]}") ;;
-  "") ;;
+  --tests) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  --web) packages=("${web_packages[@]}") ;;
+  "") packages=("${build_packages[@]}") ;;
   *)
-    echo "usage: $0 [--tests]" >&2
+    echo "usage: $0 [--web | --tests]" >&2
     exit 2
     ;;
 esac
 
+# Every package name installed here, and every name an installed package provides.
+declare -A present=()
+while read -r status names; do
+  [ "$status" = ii ] || continue
+  for name in ${names//,/ }; do
+    [[ $name == \(* || $name == *\) || $name == = ]] || present[${name%%:*}]=1
+  done
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n')
+
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  [ -n "${present[$package]:-}" ] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "Installing: ${missing[*]}"

@@ -8,7 +8,7 @@ jobs=$(nproc)
 for variant in build build-sanitize; do
   options=()
   [ "$variant" = build-sanitize ] && options=(-DVARILEXE_SANITIZE=ON)
-  cmake -S . -B "$variant" -G Ninja -DVARILEXE_DEV_WARNINGS=ON "${options[@]}" >/dev/null
+  cmake -S . -B "$variant" -G Ninja -DVARILEXE_DEV_WARNINGS=ON -DVARILEXE_WEB_TESTS=ON "${options[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
   ctest --test-dir "$variant" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 done
