@@ -10,7 +10,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=${1:-$root/build-web/site}
-work=$root/build-web
+# Where the build's own files go (VARILEXE_WEB_BUILD_DIR, default build-web/).
+work=${VARILEXE_WEB_BUILD_DIR:-$root/build-web}
+# The host's compiler flags are for native programs: a package build's hardening flags,
+# for one, make wasm-ld fail. The browser build takes none of them.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 for command in emcmake emcc pyftsubset c++; do
   command -v "$command" >/dev/null || {
@@ -59,7 +63,24 @@ cp "$work/wasm/src/platform/web/base-tool.js" "$work/wasm/src/platform/web/base-
 cp "$root/docs/exemple-base.txt" "$staging/"
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"
-cp /usr/share/doc/fonts-dejavu-core/copyright "$staging/fonts/LICENCE-DejaVu.txt"
+# The fonts' own copyright notice and licence, from the paragraph of the font package's
+# copyright file that covers the fonts (its packaging's paragraphs left out).
+python3 - /usr/share/doc/fonts-dejavu-core/copyright "$staging/fonts/LICENCE-DejaVu.txt" <<'PYTHON'
+import re, sys
+paragraphs = open(sys.argv[1], encoding="utf-8").read().split("\n\n")
+fonts = next(p for p in paragraphs if re.match(r"Files:\s*\*\s*$", p, re.M))
+fields, name = {}, None
+for line in fonts.splitlines():
+    if line[:1] in (" ", "\t") and name:
+        fields[name].append("" if line.strip() == "." else line.strip())
+    else:
+        name, _, value = line.partition(":")
+        fields[name] = [value.strip()]
+notice = [line for line in fields["Copyright"] if line]
+licence = fields["License"][1:]
+with open(sys.argv[2], "w", encoding="utf-8") as out:
+    out.write("DejaVu fonts\n\n" + "\n".join(notice) + "\n\n" + "\n".join(licence).strip() + "\n")
+PYTHON
 # The learners' sample bases, as installed with the terminal edition: the incomplete
 # base is a demonstration for developers.
 for base in "$root"/data/*.VLX; do
@@ -104,7 +125,9 @@ with open(os.path.join(site, listName), "w", encoding="utf-8") as out:
     json.dump({"version": digest.hexdigest()[:16], "files": files + [listName]}, out, indent=1)
 PYTHON
 touch "$staging/$marker"
-chmod -R a+rX "$staging"
+# Static files, readable by the web server: none of them is a program to run here.
+find "$staging" -type d -exec chmod 0755 {} +
+find "$staging" -type f -exec chmod 0644 {} +
 
 rm -rf "$site"
 mkdir -p "$(dirname "$site")"

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Builds the Debian packages as Debian's build daemons do: in a fresh Debian 12 root with
+# build-essential only, where `apt-get build-dep` installs what debian/control declares,
+# then dpkg-buildpackage, with the package's tests, as an ordinary user. A build
+# dependency missing from debian/control makes the build, and so this test, fail.
+#   clean-root-build.sh SOURCE_DIR WORK_DIR
+# The root made by debootstrap is kept as a tarball (VARILEXE_CLEAN_ROOT_CACHE, default
+# /var/cache/varilexe/clean-root) for a week; every run unpacks it afresh, brings it up to
+# date and installs the build dependencies into that copy only. The downloaded packages
+# are kept beside it (apt checks each against the archive's lists before using it).
+# Needs root, debootstrap and a Debian mirror (VARILEXE_DEBIAN_MIRROR).
+set -euo pipefail
+source_dir=$(cd "${1:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}" && pwd)
+work=${2:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}
+mirror=${VARILEXE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+security=${VARILEXE_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+cache=${VARILEXE_CLEAN_ROOT_CACHE:-/var/cache/varilexe/clean-root}
+jobs=${VARILEXE_JOBS:-2}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "clean-root-build: making a root with debootstrap needs root; skipped"
+  exit 77
+fi
+command -v debootstrap >/dev/null || {
+  echo "clean-root-build: debootstrap is missing (tools/install-deps.sh --tests)" >&2
+  exit 1
+}
+
+mkdir -p "$work" "$cache/archives/partial"
+work=$(cd "$work" && pwd)
+root=$work/root
+
+# Unmounts whatever is mounted inside the root, deepest first, then removes it; never
+# follows a mount into the host.
+remove_root() {
+  [ -e "$root" ] || return 0
+  findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r | while read -r target; do
+    umount -l "$target"
+  done
+  rm -rf --one-file-system "$root"
+}
+trap remove_root EXIT
+remove_root
+
+# The pristine root: debootstrap's buildd variant (essential packages, apt and
+# build-essential), made again when older than a week.
+base=$cache/bookworm-buildd.tar
+if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
+  echo "clean-root-build: debootstrap of bookworm from $mirror"
+  fresh=$work/debootstrap
+  rm -rf --one-file-system "$fresh"
+  debootstrap --variant=buildd bookworm "$fresh" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+    tail -20 "$work/debootstrap.log" >&2
+    exit 1
+  }
+  tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
+  rm -rf --one-file-system "$fresh"
+fi
+mkdir "$root"
+tar -C "$root" -xf "$base"
+
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main
+EOF
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+
+# The tree, without version control, build folders or npm's modules.
+mkdir -p "$root/build/varilexe"
+tar -C "$source_dir" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude='./build*' --exclude='./obj-*' \
+    --exclude=node_modules -cf - . | tar -C "$root/build/varilexe" -xf -
+
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+export DEBIAN_FRONTEND=noninteractive
+in_root DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get dist-upgrade -y -q' >"$work/apt.log" 2>&1 || {
+  tail -20 "$work/apt.log" >&2
+  exit 1
+}
+in_root DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q /build/varilexe >>"$work/apt.log" 2>&1 || {
+  tail -20 "$work/apt.log" >&2
+  exit 1
+}
+
+# The build, as an ordinary user as on the build daemons (so root's rights hide nothing).
+in_root useradd --home-dir /build --no-create-home builder
+in_root chown -R builder: /build
+status=0
+in_root HOME=/build DEB_BUILD_OPTIONS="parallel=$jobs" \
+  setpriv --reuid=builder --regid=builder --init-groups \
+  sh -c 'cd /build/varilexe && dpkg-buildpackage -us -uc -b' >"$work/build.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  grep -E 'Unmet build dependencies|error|Error|FAILED|Failed' "$work/build.log" | tail -40 >&2 || true
+  tail -40 "$work/build.log" >&2
+  echo "clean-root-build: dpkg-buildpackage failed ($status); the whole log: $work/build.log" >&2
+  exit 1
+fi
+mkdir -p "$work/packages"
+rm -f "$work/packages"/*.deb
+cp "$root"/build/*.deb "$work/packages/"
+for package in varilexe varilexe-web; do
+  ls "$work/packages/${package}"_*.deb >/dev/null || {
+    echo "clean-root-build: no $package package was built" >&2
+    exit 1
+  }
+done
+echo "clean-root-build: built in a clean root:"
+ls "$work/packages"
