@@ -83,7 +83,7 @@ int InstalledTree::installStatus_ = -1;
 std::string InstalledTree::installOutput_;
 
 TEST_F(InstalledTree, HoldsTheProgramItsDataManualPagesAndDesktopEntry) {
-  for (const char* file : {"bin/varilexe", "bin/varilexe-base"}) {
+  for (const char* file : {"bin/varilexe", "bin/varilexe-base", "bin/varilexe-terminal"}) {
     EXPECT_TRUE(fs::is_regular_file(installed(file))) << file;
     EXPECT_EQ(access(installed(file).c_str(), X_OK), 0) << file << " is not executable";
   }
@@ -108,7 +108,9 @@ TEST_F(InstalledTree, HoldsTheProgramItsDataManualPagesAndDesktopEntry) {
   EXPECT_FALSE(fs::exists(installed("share/doc/varilexe/exemples/INCOMPLE.txt")));
 
   const std::string desktop = readWholeFile(installed("share/applications/varilexe.desktop"));
-  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=varilexe\n", "\nTerminal=true\n"})
+  // The entry opens its own terminal, at 80 x 25, through the launcher.
+  for (const char* line :
+       {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=varilexe-terminal\n", "\nTerminal=false\n"})
     EXPECT_NE(desktop.find(line), std::string::npos) << line << "\n" << desktop;
 }
 
@@ -120,7 +122,9 @@ TEST_F(InstalledTree, ManualPagesAreFrenchWithEnglishOnesPointingToThemAndFormat
   } pages[] = {{"share/man/fr/man1/varilexe.1", "TOUCHES"},
                {"share/man/fr/man1/varilexe-base.1", "FORMAT DU TEXTE SOURCE"},
                {"share/man/man1/varilexe.1", "speaks"},
-               {"share/man/man1/varilexe-base.1", "speaks"}};
+               {"share/man/man1/varilexe-base.1", "speaks"},
+               {"share/man/fr/man1/varilexe-terminal.1", "80 colonnes sur 25"},
+               {"share/man/man1/varilexe-terminal.1", "speaks"}};
   for (const auto& page : pages) {
     const std::string path = shellQuote(installed(page.page).string());
     const CommandResult lint = runCommand("LANG=C.UTF-8 groff -man -Tutf8 -K utf8 -ww -z " + path);
