@@ -3,7 +3,7 @@
 # Ctrl+C. Usage: tools/run-web.sh [PORT] (default 8080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh --tests  # emscripten, the font tools
+tools/install-deps.sh --web  # emscripten, the font tools, python3: nothing of the tests
 port=${1:-8080}
 case $port in
   '' | *[!0-9]*) echo "run-web.sh : le port doit être un nombre (« $port »)." >&2; exit 2 ;;
