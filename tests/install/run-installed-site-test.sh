@@ -3,5 +3,5 @@
 # Chromium through the browser tests' driver: installed-site.test.mjs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../web/install-driver.sh"
+"$here/../web/install-node-packages.sh" "$here/../web"
 VARILEXE_INSTALLED_SITE=${1:-/usr/share/varilexe-web} exec node --test "$here/installed-site.test.mjs"
