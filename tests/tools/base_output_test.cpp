@@ -167,6 +167,7 @@ TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
 // file stays, even in a folder the user may write and with --force; the user's own
 // read-only file is replaced with --force.
 TEST_F(BaseOutput, AnOrdinaryUserReplacesOnlyFilesItMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user (nobody) for the test";
   writeBytes(file("lesson.txt"), sourceWith(0, ""));
   fs::create_directories(file("open"));
   writeBytes(file("open/ROOTS.VLX"), "old");
