@@ -177,8 +177,13 @@ TEST_F(BaseOutput, AnOrdinaryUserReplacesOnlyFilesItMayWrite) {
   fs::permissions(file("open"), fs::perms::all);
   fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(file("lesson.txt"), fs::perms::owner_read | fs::perms::others_read);
-  const std::string tool = toolPath("varilexe-base").string();
+  // The ordinary user runs a copy of the tool in the test's folder, which it can reach
+  // wherever the build is (one under /root, for instance, it cannot).
   const fs::path here = dir_.path();
+  const std::string tool = (here / "varilexe-base").string();
+  fs::copy_file(toolPath("varilexe-base"), tool);
+  fs::permissions(tool, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   expectAsOrdinaryUser([&] {
     bool passed = true;
     const auto others = runCommand(tool, {"compile", "--force", "lesson.txt", "open/ROOTS.VLX"}, here);
