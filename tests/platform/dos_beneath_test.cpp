@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -105,8 +106,11 @@ TEST(DosBeneath, ASwappedLinkNeverGivesAnOutsideByte) {
         fs::rename(copy, base, ignored);
       }
     });
+    // At least 3000 reads, and on until the plain file has been read once: on a loaded
+    // machine the swapper may seldom leave it in place (a minute at most).
     int insideReads = 0;
-    for (int i = 0; i < 3000; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int i = 0; i < 3000 || (insideReads == 0 && std::chrono::steady_clock::now() < end); ++i) {
       const std::string read = contentsOf(drives.files, "BASE.VLX");
       ASSERT_NE(read, "OUTSIDE") << "after " << i << " reads";
       insideReads += read == "inside";
