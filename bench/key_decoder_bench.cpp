@@ -2,6 +2,8 @@
 // megabytes of parameters, in the 256-byte reads the keyboard makes, all arriving
 // together. The time grows with the size of the paste, never with its square: a
 // sequence longer than any key's is dropped as it comes. Typed text is the comparison.
+//
+//   cmake --build build --target key_decoder_bench && build/bench/key_decoder_bench
 
 #include <benchmark/benchmark.h>
 

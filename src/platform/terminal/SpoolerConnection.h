@@ -14,7 +14,8 @@ class SpoolerConnection {
   using Clock = std::chrono::steady_clock;
 
   // Connects to the server that the library is set for (CUPS_SERVER, client.conf or
-  // the local socket); every wait on it ends at most `budget` after this call.
+  // the local socket); every wait on it that the library lets its caller bound ends at
+  // most `budget` after this call.
   SpoolerConnection(const SpoolerLibrary& spooler, std::chrono::milliseconds budget);
   ~SpoolerConnection();
   SpoolerConnection(const SpoolerConnection&) = delete;
@@ -22,11 +23,10 @@ class SpoolerConnection {
 
   // nullptr when the server could not be reached.
   http_t* http() const { return http_; }
-  // Why the last call failed: the library's own reason, or that the time was up or a
-  // stop signal came.
+  // Why the last call failed: the library's own reason, or that the time was up.
   std::string failure() const;
-  // Whether a wait ended because the time was up or a stop signal came.
-  bool gaveUp() const { return stopAsked_ || timedOut_; }
+  // Whether a wait ended because the time was up.
+  bool gaveUp() const { return timedOut_; }
 
  private:
   static int keepWaiting(http_t*, void* connection);
@@ -36,13 +36,8 @@ class SpoolerConnection {
   std::chrono::milliseconds budget_;
   http_t* http_ = nullptr;
   bool timedOut_ = false;
-  bool stopAsked_ = false;
 };
 
-// Whether SIGTERM, SIGHUP or SIGINT waits to be delivered.
-bool stopSignalPending();
-
-// The reasons of an operation given up: a stop signal came; the server (its name, when
-// known) said nothing within the budget.
-std::string stoppedBySignalReason();
+// The reason of an operation given up because the server (its name, when known) said
+// nothing within the budget.
 std::string noAnswerReason(const std::string& server, std::chrono::milliseconds budget);

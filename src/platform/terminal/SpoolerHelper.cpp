@@ -71,11 +71,29 @@ void becomeHelper(pid_t program) {
   _exit(0);  // neither the program's exit handlers nor its buffers
 }
 
-// A descriptor that is readable while a stop signal is pending, or -1.
-int stopSignalWatch() {
+const std::string StoppedBySignal = "interrompu par un signal";
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+sigset_t stopSignals() {
   sigset_t stops;
   sigemptyset(&stops);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&stops, signal);
+  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  return stops;
+}
+
+// Whether SIGTERM, SIGHUP or SIGINT waits to be delivered: the terminal machine keeps
+// them blocked outside its own waits, and acts on them at the next one.
+bool stopSignalPending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (int signal : kStopSignals)
+    if (sigismember(&pending, signal) == 1) return true;
+  return false;
+}
+
+// A descriptor that is readable while a stop signal is pending, or -1.
+int stopSignalWatch() {
+  const sigset_t stops = stopSignals();
   return signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
@@ -145,7 +163,7 @@ std::string helperEnded(int status) {
 SpoolerOutcome runInSpoolerHelper(const std::function<SpoolerOutcome(const ServerNamed&)>& operation,
                                   std::chrono::milliseconds budget) {
   const auto deadline = Clock::now() + budget;
-  if (stopSignalPending()) return {false, stoppedBySignalReason()};
+  if (stopSignalPending()) return {false, StoppedBySignal};
   int answer[2];
   if (pipe2(answer, O_CLOEXEC) != 0) return {false, "pas de processus pour le client d'impression"};
   const pid_t program = getpid();
@@ -167,7 +185,7 @@ SpoolerOutcome runInSpoolerHelper(const std::function<SpoolerOutcome(const Serve
   int status = 0;
   while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
   }
-  if (end == WaitEnd::StopSignal) return {false, stoppedBySignalReason()};
+  if (end == WaitEnd::StopSignal) return {false, StoppedBySignal};
   if (end == WaitEnd::TimeUp) return {false, noAnswerReason(received.server(), budget)};
   if (received.outcome()) return *received.outcome();
   return {false, helperEnded(status)};
