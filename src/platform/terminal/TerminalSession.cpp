@@ -54,7 +54,8 @@ std::optional<TerminalSize> reportedSize() {
 // Whether the terminal reports a size beyond what curses is told.
 bool beyondTheBounds(const TerminalSize& told) {
   winsize size{};
-  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && (size.ws_row != told.rowCount || size.ws_col != told.columnCount);
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+         (size.ws_row != told.rowCount || size.ws_col != told.columnCount);
 }
 
 // Sets an environment variable for the life of the object, then puts back what it was.
