@@ -24,9 +24,10 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # as every package build needs it) and checkers (lintian, desktop-file-utils, appstream)
 # for the package tests, and debootstrap for the package build in a clean root; the
 # English dictionaries that the word-base tool's spelling tests use; the site's packages,
-# Chromium, and Debian's node and npm, which install and run the browser test driver.
+# Chromium and Firefox ESR, and Debian's node and npm, which install and run the browser
+# test drivers.
 test_packages=(appstream build-essential ca-certificates chromium clang cups-client cups-daemon cups-filters
-               debhelper debootstrap desktop-file-utils dialog dpkg-dev ghostscript groff-base hunspell-en-gb
+               debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
                hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte tmux "${web_packages[@]}")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition's site into SITE and runs the browser tests on it in
-# headless Chromium. The test driver (playwright-core) comes from npm, as pinned in
+# headless Chromium and Firefox ESR. The test drivers (playwright-core for Chromium,
+# puppeteer-core over WebDriver BiDi for Firefox) come from npm, as pinned in
 # package-lock.json. Usage: run-browser-tests.sh SITE [node --test options]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

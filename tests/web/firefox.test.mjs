@@ -1,0 +1,50 @@
+// The same page in Firefox ESR: a short walk from the logo through a base and a
+// sentence to the editor, typed with real keys, with the screen exact to the device
+// pixel at the scales 1 and 1.25.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
+import { startServer } from './support/server.mjs';
+import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
+import { decodePng } from './support/png.mjs';
+import { readScreen, screenFaults } from './support/pixels.mjs';
+
+let browser = null, server = null;
+before(async () => {
+  server = await startServer(siteDirectory);
+  browser = await launchFirefox();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function faultsOf(program) {
+  const screen = await program.page.evaluate(readScreen);
+  const png = decodePng(Buffer.from(await program.page.screenshot({ encoding: 'binary' })));
+  return screenFaults(png, screen);
+}
+
+for (const deviceScaleFactor of [1, 1.25]) {
+  test(`Firefox at a device scale of ${deviceScaleFactor}: logo, a base, a sentence, the editor, an exact screen`, async () => {
+    const program = await FirefoxVarilexe.open(browser, server.url, { deviceScaleFactor });
+    assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
+    const layout = await program.page.evaluate(() => window.varilexe.layout());
+    assert.equal(layout.ratio, deviceScaleFactor);
+    assert.deepEqual(await faultsOf(program), [], 'the logo');
+    await program.press(...toDriveC);
+    await chooseFile(program, 'LECON');
+    await program.waitForText('Choix du mode de production :');
+    await program.press('ArrowDown', 'Enter');
+    await program.waitForText('PHRASES PAR PHRASES');
+    await program.press('a');
+    assert.deepEqual(await faultsOf(program), [], 'the production screen');
+    await program.press('s');
+    await program.waitForText('Souhaitez-vous:');
+    await program.press('Enter');
+    await program.waitForText('MODIFICATION');
+    assert.equal(await program.page.evaluate(() => window.varilexe.leaveAsks()), true);
+    assert.deepEqual(program.errors, []);
+    await program.page.close();
+  });
+}
