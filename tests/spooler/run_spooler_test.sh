@@ -56,6 +56,16 @@ export CUPS_SERVER=$work/cups.sock
 export CUPS_SERVERROOT=$work/client HOME=$work/home
 unset LPDEST PRINTER
 
+# Ends the tmux server and waits until it is gone: a new server started on the socket
+# of one still going away dies at once ("server exited unexpectedly").
+stop_tmux() {
+  local pid
+  pid=$(tmux -S "$tmux_socket" display-message -p '#{pid}' 2>/dev/null)
+  tmux -S "$tmux_socket" kill-server 2>/dev/null
+  [ -n "$pid" ] || return 0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.05; done
+}
+
 cleanup() {
   if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
     lpadmin -x "$record_queue" 2>/dev/null
@@ -66,7 +76,7 @@ cleanup() {
     kill -9 "$server_pid" 2>/dev/null
   fi
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
-  tmux -S "$tmux_socket" kill-server 2>/dev/null
+  stop_tmux
   # SPOOLER_TEST_KEEP=DIR keeps the jobs, the PDF and the logs for a look.
   [ -n "${SPOOLER_TEST_KEEP:-}" ] && mkdir -p "$SPOOLER_TEST_KEEP" &&
     cp -r "$work/received" "$work/pdf" "$work/log" "$SPOOLER_TEST_KEEP/"
@@ -138,7 +148,10 @@ Spool $work/spool/cups-pdf
 Label 0
 Grp root
 Log $work/log
-LogType 7"
+LogType 7
+GSTmp $work/gs-tmp"
+# The PDF converter runs as the server's unprivileged user.
+mkdir -p "$work/gs-tmp" && chmod 1777 "$work/gs-tmp"
 if unshare --mount --propagation private true 2>/dev/null; then
   printf '%s\n' "$pdf_settings" >"$work/etc/cups-pdf-$pdf_queue.conf"
   unshare --mount --propagation private sh -c \
@@ -353,7 +366,7 @@ cp "$source_dir/../../data/LECON.VLX" "$source_dir/../../data/varilogo" "$work/s
 # Sample bases installed on this machine would appear in C:'s root as EXEMPLES and shift
 # the listing: the program looks for none.
 start_program() {  # start_program SERVER ARGUMENTS: the program in a pane of 80 x 25
-  tmux -S "$tmux_socket" kill-server 2>/dev/null
+  stop_tmux
   rm -f "$work/session/pid"
   : >"$key_waits"
   typed=0
