@@ -144,8 +144,12 @@ class PtyTerminal {
   bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
     const auto end = Clock::now() + limit;
     for (;;) {
-      readAvailable();
-      if (keyWaits_.waitedAfter(typed_, waitsBeforeAction_)) return true;
+      if (keyWaits_.waitedAfter(typed_, waitsBeforeAction_)) {
+        // The screen was written before the log's line: a read now takes the last of it
+        // (a read that finds nothing first waits for what the pseudo-terminal holds).
+        readAvailable();
+        return true;
+      }
       if (Clock::now() >= end) return false;
       pump(std::chrono::milliseconds(10));
     }
