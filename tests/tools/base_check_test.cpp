@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "BaseCheck.h"
 #include "BaseTool.h"
-#include "Speller.h"
-#include "VisibleText.h"
+#include "base/BaseCheck.h"
+#include "base/Speller.h"
+#include "base/VisibleText.h"
 
 namespace {
 

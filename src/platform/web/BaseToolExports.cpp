@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "BaseCheck.h"
-#include "SampleSentences.h"
+#include "base/BaseCheck.h"
+#include "base/SampleSentences.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MessageLog.h"
+#include "base/MessageLog.h"
 
 #include <algorithm>
 #include <climits>

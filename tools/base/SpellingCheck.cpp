@@ -1,12 +1,12 @@
-#include "SpellingCheck.h"
+#include "base/SpellingCheck.h"
 
 #include <set>
 
-#include "GroupWords.h"
-#include "MessageLog.h"
-#include "Speller.h"
-#include "Utf8Text.h"
-#include "WordList.h"
+#include "base/GroupWords.h"
+#include "base/MessageLog.h"
+#include "base/Speller.h"
+#include "base/Utf8Text.h"
+#include "base/WordList.h"
 
 namespace {
 

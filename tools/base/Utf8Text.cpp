@@ -1,4 +1,4 @@
-#include "Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include "platform/CodePage437.h"
 

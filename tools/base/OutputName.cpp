@@ -1,4 +1,4 @@
-#include "OutputName.h"
+#include "base/OutputName.h"
 
 #include <algorithm>
 

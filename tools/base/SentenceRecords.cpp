@@ -1,4 +1,4 @@
-#include "SentenceRecords.h"
+#include "base/SentenceRecords.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "GroupWords.h"
+#include "base/GroupWords.h"
 
-#include "Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "BaseSource.h"
+#include "base/BaseSource.h"
 
 #include <cerrno>
 
-#include "ToolFiles.h"
+#include "files/ToolFiles.h"
 #include "wordbase/WordBase.h"
 #include "wordbase/WordBaseText.h"
 

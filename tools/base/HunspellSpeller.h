@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Speller.h"
+#include "base/Speller.h"
 
 struct LoadedDictionary {
   std::unique_ptr<Speller> speller;  // none when the dictionary cannot be used

@@ -1,6 +1,6 @@
-#include "WordList.h"
+#include "base/WordList.h"
 
-#include "Utf8Text.h"
+#include "base/Utf8Text.h"
 
 WordList WordList::read(std::string_view bytes, std::vector<int>& badLines) {
   WordList list;

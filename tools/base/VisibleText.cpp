@@ -1,8 +1,8 @@
-#include "VisibleText.h"
+#include "base/VisibleText.h"
 
 #include <cstdio>
 
-#include "Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "SampleSentences.h"
+#include "base/SampleSentences.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "BasePairs.h"
-#include "OfflineMachine.h"
 #include "Program.h"
-#include "SentenceRecords.h"
+#include "base/BasePairs.h"
+#include "base/SentenceRecords.h"
 #include "platform/CodePage437.h"
+#include "platform/headless/OfflineMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
 

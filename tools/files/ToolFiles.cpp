@@ -1,4 +1,4 @@
-#include "ToolFiles.h"
+#include "files/ToolFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <random>
 
-#include "SystemErrors.h"
+#include "files/SystemErrors.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "CapitalCheck.h"
+#include "base/CapitalCheck.h"
 
 #include <algorithm>
 #include <array>
 
-#include "GroupWords.h"
-#include "Speller.h"
-#include "Utf8Text.h"
-#include "WordList.h"
+#include "base/GroupWords.h"
+#include "base/Speller.h"
+#include "base/Utf8Text.h"
+#include "base/WordList.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SourceEncoding.h"
+#include "base/SourceEncoding.h"
 
 #include <array>
 #include <cstdio>
 
-#include "MessageLog.h"
-#include "Utf8Text.h"
+#include "base/MessageLog.h"
+#include "base/Utf8Text.h"
 #include "platform/CodePage437.h"
 
 namespace {

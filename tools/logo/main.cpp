@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LogoSource.h"
-#include "ToolFiles.h"
+#include "files/ToolFiles.h"
+#include "logo/LogoSource.h"
 
 namespace {
 

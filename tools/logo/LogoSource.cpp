@@ -1,4 +1,4 @@
-#include "LogoSource.h"
+#include "logo/LogoSource.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "BasePairs.h"
+#include "base/BasePairs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "SystemErrors.h"
+#include "files/SystemErrors.h"
 
 #include <cerrno>
 

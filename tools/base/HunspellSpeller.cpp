@@ -1,4 +1,4 @@
-#include "HunspellSpeller.h"
+#include "base/HunspellSpeller.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "SystemErrors.h"
-#include "Utf8Text.h"
+#include "base/Utf8Text.h"
+#include "files/SystemErrors.h"
 
 namespace {
 

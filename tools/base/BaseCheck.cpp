@@ -1,17 +1,17 @@
-#include "BaseCheck.h"
+#include "base/BaseCheck.h"
 
 #include <cstring>
 #include <memory>
 
-#include "CapitalCheck.h"
-#include "MessageLog.h"
-#include "OutputName.h"
-#include "SourceEncoding.h"
-#include "Speller.h"
-#include "SpellingCheck.h"
-#include "Utf8Text.h"
-#include "VisibleText.h"
-#include "WordList.h"
+#include "base/CapitalCheck.h"
+#include "base/MessageLog.h"
+#include "base/OutputName.h"
+#include "base/SourceEncoding.h"
+#include "base/Speller.h"
+#include "base/SpellingCheck.h"
+#include "base/Utf8Text.h"
+#include "base/VisibleText.h"
+#include "base/WordList.h"
 #include "platform/CodePage437.h"
 #include "wordbase/WordBaseText.h"
 

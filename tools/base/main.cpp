@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "BaseCheck.h"
-#include "BasePairs.h"
-#include "BaseSource.h"
-#include "SampleSentences.h"
-#include "Speller.h"
-#include "ToolFiles.h"
-#include "VisibleText.h"
+#include "base/BaseCheck.h"
+#include "base/BasePairs.h"
+#include "base/BaseSource.h"
+#include "base/SampleSentences.h"
+#include "base/Speller.h"
+#include "base/VisibleText.h"
+#include "files/ToolFiles.h"
 #include "wordbase/WordBaseText.h"
 #ifdef VARILEXE_HAVE_HUNSPELL
-#include "HunspellSpeller.h"
+#include "base/HunspellSpeller.h"
 #endif
 
 namespace {
