@@ -7,7 +7,8 @@ const StoreName = 'bases';
 
 /** @typedef {{ name: string, bytes: Uint8Array }} StoredBase */
 
-// Tells an open page of the program that a base was kept, so that it takes it at once.
+// The site's open pages tell each other of the bases kept ({ name, bytes }) and removed
+// ({ removed: name }) through this channel.
 export const channelName = 'varilexe-bases';
 
 // The database, or null where the browser keeps nothing (private browsing, refused).

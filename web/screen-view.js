@@ -160,9 +160,10 @@ export function createScreenView(screenElement, roomElement) {
     style.width = cellWidth / ratio + 'px';
     style.height = (bottom - top) / ratio + 'px';
     style.background = PcColours[foregroundOf(memory[2 * ((row - 1) * Columns + column - 1) + 1])];
-    style.visibility = 'visible';
+    style.opacity = '1';
+    // The cursor is a layer of its own (will-change): its blink repaints nothing.
     blinking = setInterval(function () {
-      style.visibility = style.visibility === 'hidden' ? 'visible' : 'hidden';
+      style.opacity = style.opacity === '0' ? '1' : '0';
     }, BlinkMilliseconds);
   }
 

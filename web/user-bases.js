@@ -122,11 +122,18 @@ export function createUserBases(focusScreen) {
   }
 
   /** @param {string} name */
-  function removeBase(name) {
+  /** @param {string} name */
+  function forget(name) {
     bases.delete(name);
     if (fileSystem !== null) removeFile(fileSystem, name);
+  }
+
+  /** @param {string} name */
+  function removeBase(name) {
+    forget(name);
     showList();
     change(function (db) { return baseStorage.remove(db, name); });
+    tellOtherPages({ removed: name });
     focusScreen();
   }
 
@@ -153,13 +160,14 @@ export function createUserBases(focusScreen) {
         continue;
       }
       if (held !== null && held !== file.name) {
-        bases.delete(held);
-        if (fileSystem !== null) removeFile(fileSystem, held);
+        forget(held);
         change(function (db) { return baseStorage.remove(db, held); });
+        tellOtherPages({ removed: held });
       }
       keep(file.name, bytes);
       showList();
       await change(function (db) { return baseStorage.put(db, file.name, bytes); });
+      tellOtherPages({ name: file.name, bytes: bytes });
     }
     focusScreen();
   }
@@ -170,13 +178,23 @@ export function createUserBases(focusScreen) {
     showList();
   });
 
-  // A base that the teachers' page, open beside this one, has just kept.
-  if ('BroadcastChannel' in window) {
-    new BroadcastChannel(baseStorage.channelName).onmessage = function (event) {
-      const base = event.data;
-      if (!base || typeof base.name !== 'string' || !(base.bytes instanceof Uint8Array)) return;
+  // The other pages of the site open in this browser (the program in other tabs, the
+  // teachers' page): a base one of them kept or removed is kept or removed here too, so
+  // that the program sees it the next time it lists D:. The browser's storage is the
+  // sender's to change.
+  const channel = 'BroadcastChannel' in window ? new BroadcastChannel(baseStorage.channelName) : null;
+  /** @param {{ name: string, bytes: Uint8Array } | { removed: string }} message */
+  function tellOtherPages(message) {
+    if (channel !== null) channel.postMessage(message);
+  }
+  if (channel !== null) {
+    channel.onmessage = function (event) {
+      const message = event.data;
+      if (!message) return;
       loaded.then(function () {
-        keep(base.name, base.bytes);
+        if (typeof message.removed === 'string') forget(message.removed);
+        else if (typeof message.name === 'string' && message.bytes instanceof Uint8Array) keep(message.name, message.bytes);
+        else return;
         showList();
       });
     };

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { useSite, siteDirectory, chooseFile } from './support/site.mjs';
+import { Varilexe } from './support/browser.mjs';
 
 const site = useSite();
 const lecon = await fs.readFile(path.join(siteDirectory, 'bases', 'LECON.VLX'));
@@ -103,4 +104,30 @@ test('storage refused: the page says so in French and the base is usable until t
   await chooseFile(program, 'CLASSE');
   await program.waitForText('Choix du mode de production :');
   assert.deepEqual(program.errors, []);
+});
+
+test('a base opened or removed on D: in one tab is on D: in the others at their next listing', async () => {
+  const server = await site.serve();
+  const context = await site.browser.newContext();
+  const open = async () => {
+    const program = new Varilexe(await context.newPage());
+    await program.page.goto(server.url);
+    await program.idle();
+    return program;
+  };
+  const first = await open(), second = await open();
+  await openBases(first, [['CLASSE.VLX', lecon]]);
+  await second.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 1);
+  assert.deepEqual(await pageList(second), ['CLASSE.VLX']);
+  await second.press(...toDriveD);
+  assert.deepEqual(await listedOnD(second), ['[nouveau]', 'CLASSE'], await second.dump());
+
+  await first.page.getByRole('button', { name: 'Retirer CLASSE.VLX' }).click();
+  await second.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 0);
+  await second.press('Escape');  // back to the drive menu, which opens on A:, then D: again
+  await second.waitForText('lecteur D');
+  await second.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+  assert.deepEqual(await listedOnD(second), ['[nouveau]'], await second.dump());
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
 });

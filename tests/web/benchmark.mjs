@@ -1,6 +1,8 @@
 // The browser edition's benchmark (not a test): the site's transferred size, the time
-// from page load to the logo drawn, from a key to its cells painted, and the cells each
-// update touches against those that changed. Prints a report; judges nothing.
+// from page load to the logo drawn, from a key to its cells painted, the cells each
+// update paints against those that changed, and what the page does while the editor
+// waits for a key (frames begun, renderer processor time). Prints a report; judges
+// nothing.
 // Usage: node benchmark.mjs [SITE]   (default: the site tools/build-web.sh writes)
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -58,13 +60,15 @@ async function keysToPaint(server, browser) {
   await program.idle();
   await program.press('x');
   await page.evaluate(() => {
+    // The cells whose background the canvas paints.
+    const { cellWidth, cellHeight } = window.varilexe.layout();
+    const context = document.querySelector('#screen canvas').getContext('2d');
+    const fillRect = context.fillRect.bind(context);
     window.touched = new Set();
-    new MutationObserver((records) => {
-      for (const record of records) {
-        const cell = record.target.nodeType === Node.TEXT_NODE ? record.target.parentNode : record.target;
-        if (cell.tagName === 'SPAN') window.touched.add(cell);
-      }
-    }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true, attributes: true });
+    context.fillRect = (x, y, w, h) => {
+      if (w === cellWidth && h === cellHeight) window.touched.add(`${x},${y}`);
+      fillRect(x, y, w, h);
+    };
     window.keyFrames = [];
     document.addEventListener('keydown', (event) => {
       const cellsBefore = window.varilexe.stats.cellsTouched;
@@ -99,6 +103,41 @@ async function keysToPaint(server, browser) {
   return { updates, frames };
 }
 
+// Five seconds in the editor, waiting for a key with the cursor blinking: the frames
+// the renderer begins (from a trace) and its processor time (the DevTools metrics).
+async function idleInEditor(server, browser) {
+  const page = await browser.newPage();
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  await program.press('x', 'ArrowDown', 'ArrowDown', 'Enter');
+  const entries = (await program.text(2, 4, 48)).trim().split(/\s+/);
+  await program.press(...Array(entries.indexOf('LECON')).fill('ArrowRight'), 'Enter');
+  await program.waitForText('Choix du mode de production :');
+  await program.press('ArrowDown', 'Enter', 'a', 's');
+  await program.waitForText('Souhaitez-vous:');
+  await program.press('Enter');
+  await program.waitForText('MODIFICATION');
+  await page.waitForTimeout(1000);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const processTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ProcessTime').value;
+  // The processor time first, without the trace's own cost.
+  const cpuBefore = await processTime();
+  await page.waitForTimeout(5000);
+  const cpuAfter = await processTime();
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline.frame'] });
+  await page.waitForTimeout(5000);
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  const events = trace.traceEvents || trace;
+  const count = (name) => events.filter((event) => event.name === name).length;
+  if (process.env.VARILEXE_BENCH_DETAIL)
+    console.log(events.filter((e) => e.name === 'BeginMainThreadFrame' || e.name === 'DrawFrame').map((e) => `${e.name} ${e.pid}/${e.tid} ${e.ts}`).join('\n'));
+  await page.close();
+  return { beginFrames: count('BeginMainThreadFrame'), drawFrames: count('DrawFrame'),
+           cpuMilliseconds: (cpuAfter - cpuBefore) * 1000 };
+}
+
 const server = await startServer(site);
 const browser = await launchBrowser();
 try {
@@ -117,8 +156,12 @@ try {
   console.log(`Key to painted frame, ${frames.length} keys: median ${median(delays).toFixed(1)} ms, ` +
               `max ${Math.max(...delays).toFixed(1)} ms; cells in the page before the next frame: ` +
               `${frames.filter((f) => f.drawnBeforeFrame).length} of ${frames.length}`);
-  console.log('Cells changed and cells touched per key:');
-  for (const u of updates) console.log(`  ${u.key.padEnd(10)} changed ${String(u.changed).padStart(4)}  touched ${String(u.touched).padStart(4)}`);
+  console.log('Cells changed and cells painted per key:');
+  for (const u of updates) console.log(`  ${u.key.padEnd(10)} changed ${String(u.changed).padStart(4)}  painted ${String(u.touched).padStart(4)}`);
+
+  const idle = await idleInEditor(server, browser);
+  console.log(`5 s in the editor waiting for a key: ${idle.beginFrames} main-thread frames begun, ` +
+              `${idle.drawFrames} frames drawn, renderer processor time ${idle.cpuMilliseconds.toFixed(1)} ms`);
 } finally {
   await browser.close();
   await server.close();
