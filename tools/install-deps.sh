@@ -18,7 +18,8 @@ build_packages=(cmake g++ libcups2-dev libhunspell-dev libncurses-dev ninja-buil
 web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-acorn python3 python3-brotli)
 
 # The tests: GoogleTest and Google Benchmark; tmux for the terminal tests and python3-pyte
-# for the benchmark's smoke run, dialog for its start-up comparison; groff for the manual
+# for the benchmark's smoke run, dialog for its start-up comparison, locales for the
+# Latin-1 terminal that a test compiles a locale for; groff for the manual
 # pages; a private print server with its filters and a PDF printer for the spooler test;
 # clang and its libFuzzer for the fuzzers; the Debian packaging tools (build-essential,
 # as every package build needs it) and checkers (lintian, desktop-file-utils, appstream)
@@ -28,7 +29,7 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # test drivers.
 test_packages=(appstream build-essential ca-certificates chromium clang cups-client cups-daemon cups-filters
                debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
-               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian nodejs npm
+               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte tmux "${web_packages[@]}")
 
 case "${1:-}" in
