@@ -138,3 +138,58 @@ async function snapshot(program) {
     return cells;
   });
 }
+
+test('the logo does not wait for the bases, and the drive listing waits until they are there', async () => {
+  const server = await site.serve();
+  const page = await site.browser.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/bases/**', async (route) => { await held; await route.continue(); });
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), 'the logo, bases still held' + await program.dump());
+  await page.keyboard.press('x');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.varilexe.waiting()), false, 'the program waits for its bases');
+  release();
+  await program.idle();
+  await program.press('ArrowDown', 'ArrowDown', 'Enter');
+  await program.waitForText('LECON');
+  assert.deepEqual(program.errors, []);
+  await page.close();
+});
+
+test('the browser\'s Print prints the screen as it is until the program has printed', async () => {
+  const program = await site.open();
+  await program.page.emulateMedia({ media: 'print' });
+  const shown = () => program.page.evaluate(() => ({
+    screen: getComputedStyle(document.querySelector('main')).display !== 'none' &&
+            document.querySelector('#screen canvas').getBoundingClientRect().width > 0,
+    printout: getComputedStyle(document.getElementById('printout')).display !== 'none',
+    bar: getComputedStyle(document.getElementById('bar')).display !== 'none',
+  }));
+  assert.deepEqual(await shown(), { screen: true, printout: false, bar: false });
+  await program.page.evaluate(() => document.documentElement.classList.add('printed'));
+  assert.deepEqual(await shown(), { screen: false, printout: true, bar: false });
+});
+
+test('a phone held upright is asked to turn; on its side the key bar is one row', async () => {
+  const server = await site.serve();
+  for (const [viewport, upright] of [[{ width: 390, height: 844 }, true], [{ width: 844, height: 390 }, false]]) {
+    const context = await site.browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const program = new Varilexe(page);
+    await page.goto(server.url);
+    await program.idle();
+    const hint = page.locator('.turn-hint');
+    assert.equal(await hint.isVisible(), upright, JSON.stringify(viewport));
+    if (upright) assert.match(await hint.innerText(), /Tournez l’appareil/);
+    else {
+      const rows = await page.evaluate(() => new Set([...document.querySelectorAll('#keybar button')]
+        .map((button) => Math.round(button.getBoundingClientRect().top))).size);
+      assert.equal(rows, 1, 'the key bar on one row');
+    }
+    await context.close();
+  }
+});

@@ -39,3 +39,26 @@ for (const scale of [1, 1.25, 1.5, 1.75, 2, 3]) {
     await context.close();
   });
 }
+
+test('a change of device scale (the browser\'s zoom, another screen) gives whole device pixels again', async () => {
+  const server = await site.serve();
+  const context = await site.browser.newContext({ viewport: { width: 1024, height: 640 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  const before = await page.evaluate(() => window.varilexe.layout());
+  const cdp = await context.newCDPSession(page);
+  // The emulated scale fires no media query change (a real zoom does), so the window's
+  // resize that comes with it here tells the page.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 640, deviceScaleFactor: 1.5, mobile: false });
+  await page.waitForFunction(() => window.varilexe.layout().ratio === 1.5);
+  const after = await page.evaluate(() => window.varilexe.layout());
+  assert.ok(after.cellHeight > before.cellHeight, JSON.stringify({ before, after }));
+  // The screenshot from the protocol itself, at the emulated scale.
+  const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
+  const png = decodePng(Buffer.from(data, 'base64'));
+  assert.equal(png.width, 1500);
+  assert.deepEqual(screenFaults(png, await page.evaluate(readScreen)), []);
+  await context.close();
+});
