@@ -23,6 +23,7 @@ struct Program {
   bool noUncutSentences = false;
   std::string baseFileName;  // bare 8.3 name with its extension
   Text text;
+  TextShown textShown;
   ProductionState production;
   EditState edit;
   uint8_t defaultAttribute = 0x07;  // colours of the screen before the program started

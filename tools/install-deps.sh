@@ -26,11 +26,13 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # for the package tests, and debootstrap for the package build in a clean root; the
 # English dictionaries that the word-base tool's spelling tests use; the site's packages,
 # Chromium and Firefox ESR, and Debian's node and npm, which install and run the browser
-# test drivers.
+# test drivers; speech-dispatcher with espeak-ng, the voice that Chromium reads the
+# page's text with.
 test_packages=(appstream build-essential ca-certificates chromium clang cups-client cups-daemon cups-filters
                debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
                hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
-               poppler-utils printer-driver-cups-pdf python3-pyte tmux "${web_packages[@]}")
+               poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher
+               speech-dispatcher-espeak-ng tmux "${web_packages[@]}")
 
 case "${1:-}" in
   --tests) packages=("${build_packages[@]}" "${test_packages[@]}") ;;

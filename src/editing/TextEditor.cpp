@@ -141,8 +141,10 @@ void editText(Program& program) {
   for (;;) {
     program.edit.cursorPtr = cursorAddress(program);
     placeCursor(program);
+    program.textShown.showEditorSentence(program.edit.curSentence);
     if (handleKey(program, readKey(program.console))) break;
   }
+  program.textShown.showProduction(program.text.sentenceCount);
   clearWindow(program.console, MessageLine, Colour::BlackOnGrey);
   program.console.windows[LegendBox].left = LegendLeft;
   hideCursor(program.console);

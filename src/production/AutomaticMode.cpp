@@ -61,6 +61,7 @@ void AutomaticSession::typeSentence(uint16_t length) {
   row_ = console_.printEndRow + 1;
   program_.text.table[count_] = {out_, static_cast<uint16_t>(length + 1)};
   ++count_;
+  program_.textShown.showProduction(count_);
   out_ = static_cast<uint16_t>(out_ + length + 1);
 }
 

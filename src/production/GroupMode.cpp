@@ -407,6 +407,7 @@ uint8_t groupMode(Program& program) {
   startText(s);
   for (;;) {
     s.startRow = s.sentenceStartRows[s.n];
+    program.textShown.showProduction(s.n, s.sentenceStart);
     const KindMenuResult result = groupKindMenu(s);
     eraseProductionMessage(s.console, cp437(kTextFull));
     switch (result) {

@@ -95,6 +95,7 @@ void SentenceSession::takeBack() {
 }
 
 uint8_t SentenceSession::textFull() {
+  program_.textShown.showProduction(count_);
   showProductionMessage(console_, cp437("Votre texte a atteint la taille maximun ! (ENTREE)"));
   waitForEnter(console_);
   return count_;
@@ -106,6 +107,7 @@ uint8_t SentenceSession::run() {
   showLegend(console_);
   if (!propose()) return textFull();
   for (;;) {
+    program_.textShown.showProduction(count_, out_);
     const char* key = readKey(console_);
     bool newProposal = false;
     if (keyIs(key, "A") || keyIs(key, "a") || keyIs(key, "CR")) {

@@ -31,3 +31,32 @@ struct Text {
     return true;
   }
 };
+
+// Which sentences of the text the screen shows, kept up to date by the screens that show
+// them, so that a machine can hand the text on as the program has it (the browser edition
+// reads it aloud) instead of reading cells back.
+enum class TextPlace : uint8_t { None, Production, Editor };
+constexpr int NoSentenceMade = -1;
+
+struct TextShown {
+  TextPlace place = TextPlace::None;
+  uint16_t first = 0;  // entries first to first + count - 1 of SentenceTable
+  uint16_t count = 0;
+  // Offset in TextBuffer of a sentence shown after them that the table does not hold yet:
+  // the proposal of sentence mode, the sentence that group mode is building.
+  int making = NoSentenceMade;
+  uint32_t textNumber = 0;  // one more for every text that production starts
+
+  void showProduction(uint16_t sentences, int sentenceMade = NoSentenceMade) {
+    place = TextPlace::Production;
+    first = 0;
+    count = sentences;
+    making = sentenceMade;
+  }
+  void showEditorSentence(uint16_t sentence) {
+    place = TextPlace::Editor;
+    first = sentence;
+    count = 1;
+    making = NoSentenceMade;
+  }
+};

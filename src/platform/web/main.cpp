@@ -13,6 +13,7 @@
 
 #include "Program.h"
 #include "platform/web/PageImports.h"
+#include "platform/web/PageText.h"
 #include "platform/web/WebMachine.h"
 
 namespace {
@@ -55,7 +56,9 @@ int main() {
     {
       Program program(machine);
       running = &program;
+      showTextToPage(&program.text, &program.textShown);
       runVarilexe(program);
+      showTextToPage(nullptr, nullptr);
       running = nullptr;
     }
     machine.show();

@@ -93,9 +93,8 @@ uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
   return endChoice;
 }
 
-}  // namespace
-
-void runProduction(Program& program) {
+// The screens of one production run, until Escape in the mode choice.
+void runProductionScreens(Program& program) {
   Console& console = program.console;
   setProductionLabels(program);
   program.production.random.seed(program.machine.secondsNow());
@@ -112,6 +111,7 @@ void runProduction(Program& program) {
   uint8_t productionMode = GroupByGroup;
   uint8_t endChoice = ModifyText;
   for (;;) {
+    program.textShown.showProduction(0);
     showTitles(console, TitleColumn);
     showGroupCount(program);
     if (endChoice != NewText) {
@@ -119,11 +119,21 @@ void runProduction(Program& program) {
       if (chosen == MenuEscape) return;
       productionMode = chosen;
     }
+    ++program.textShown.textNumber;
     program.text.sentenceCount = runMode(program, productionMode);
+    program.textShown.showProduction(program.text.sentenceCount);
     if (program.text.sentenceCount == 0) {
       endChoice = ModifyText;
       continue;
     }
     endChoice = runEndOfTextLoop(program, productionMode, endChoice);
   }
+}
+
+}  // namespace
+
+void runProduction(Program& program) {
+  runProductionScreens(program);
+  program.textShown.showProduction(0);
+  program.textShown.place = TextPlace::None;
 }

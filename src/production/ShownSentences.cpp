@@ -1,0 +1,42 @@
+#include "production/ShownSentences.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The zero-terminated sentence at offset, never read beyond the buffer.
+std::string storedSentence(const Text& text, int offset) {
+  if (offset < 0 || offset >= TextBufferSize) return {};
+  const char* start = text.at(offset);
+  return std::string(start, strnlen(start, static_cast<std::size_t>(TextBufferSize - offset)));
+}
+
+// Words joined by single spaces, the first letter a to z in upper case as every display shows it.
+std::string asShown(const std::string& stored) {
+  std::string words;
+  for (const char character : stored) {
+    if (character == ' ' && (words.empty() || words.back() == ' ')) continue;
+    words += character;
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> shownSentences(const Text& text, const TextShown& shown) {
+  std::vector<std::string> sentences;
+  if (shown.place == TextPlace::None) return sentences;
+  // In the editor the table holds the text's sentenceCount entries; during production
+  // the count is still the previous text's, and the modes keep within the table.
+  const int entries = shown.place == TextPlace::Editor ? text.sentenceCount : SentenceSlots;
+  const int end = std::min<int>(shown.first + shown.count, entries);
+  auto add = [&sentences](const std::string& sentence) {
+    if (!sentence.empty()) sentences.push_back(sentence);
+  };
+  for (int index = shown.first; index < end; ++index) add(asShown(storedSentence(text, text.table[index].start)));
+  if (shown.making != NoSentenceMade) add(asShown(storedSentence(text, shown.making)));
+  return sentences;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The sentences that the screen shows, as the program holds them: what a machine hands
+// on when it is asked for the text (the browser edition reads it aloud).
+
+#include <string>
+#include <vector>
+
+#include "production/TextBuffer.h"
+
+// In reading order, in code page 437, each with the capital that the screen gives its
+// first letter and its words separated by single spaces, without the filler spaces of
+// the text window's layout. Empty sentences are left out.
+std::vector<std::string> shownSentences(const Text& text, const TextShown& shown);
