@@ -5,6 +5,7 @@
 // base to download or to open on drive D: of the program. A source with errors gives
 // no base.
 import * as baseStorage from './base-storage.js';
+import { createSampleReading } from './sample-reading.js';
 
 /** @typedef {import('./types').BaseTool} BaseTool */
 /** @typedef {import('./types').BaseToolFactory} BaseToolFactory */
@@ -29,6 +30,7 @@ const downloadButton = /** @type {HTMLButtonElement} */ (element('download-base'
 const openOnD = /** @type {HTMLButtonElement} */ (element('open-on-d'));
 const sourceFile = /** @type {HTMLInputElement} */ (element('source-file'));
 const messageElement = element('page-message');
+const sampleReading = createSampleReading(samplesElement, element('samples-speech'));
 
 /** @type {BaseTool | null} */
 let tool = null;
@@ -138,6 +140,7 @@ function showReport(source, report) {
 
 /** @param {BaseTool} tool */
 function showSamples(tool) {
+  sampleReading.stop();
   samplesElement.replaceChildren();
   moreSamples.disabled = base === null;
   if (base === null) {
@@ -155,6 +158,7 @@ function showSamples(tool) {
   for (const sentence of sentences) {
     const item = document.createElement('li');
     item.textContent = sentence;
+    sampleReading.add(item, sentence);
     samplesElement.appendChild(item);
   }
 }

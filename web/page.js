@@ -14,6 +14,7 @@ import { setUpKeyBar } from './keybar.js';
 import { registerServiceWorker } from './offline.js';
 import { createLeaveGuard } from './leave-guard.js';
 import { createAnnouncer } from './announcer.js';
+import { createReadingAloud } from './reading-aloud.js';
 import { Columns } from './text-mode.js';
 
 /** @typedef {import('./types').Program} Program */
@@ -46,6 +47,7 @@ function focusScreen() { if (!screenElement.hidden) keyField.focus(); }
 
 const printout = createPrintout(focusScreen);
 const userBases = createUserBases(focusScreen);
+const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
 setUpKeyBar(keyboard.sendKey);
 registerServiceWorker();
 
@@ -82,6 +84,7 @@ function afterDrawing(program) {
   const digest = program._varilexe_text_digest();
   if (atBaseSelection(rows)) textAtSelection = digest;
   leaveGuard.update(running && digest !== textAtSelection);
+  readingAloud.programShown();
 }
 
 // The program waits for a key: what the screen now says is told.
@@ -201,7 +204,8 @@ view.fit();
 keyField.focus();
 
 // Hooks for tests and for anyone curious: the screen as text, a cell's attribute
-// (1-based column and row), whether the program waits for a key, where the cells are.
+// (1-based column and row), whether the program waits for a key, where the cells are,
+// the sentences that "Écouter" would read.
 Object.assign(window, {
   varilexe: {
     screen: view.rows,
@@ -210,6 +214,7 @@ Object.assign(window, {
     running: function () { return running; },
     layout: view.layout,
     leaveAsks: leaveGuard.armed,
+    text: readingAloud.text,
     stats: view.stats,
   },
 });
