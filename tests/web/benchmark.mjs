@@ -134,7 +134,7 @@ async function idleInEditor(server, browser) {
   if (process.env.VARILEXE_BENCH_DETAIL)
     console.log(events.filter((e) => e.name === 'BeginMainThreadFrame' || e.name === 'DrawFrame').map((e) => `${e.name} ${e.pid}/${e.tid} ${e.ts}`).join('\n'));
   await page.close();
-  return { beginFrames: count('BeginMainThreadFrame'), drawFrames: count('DrawFrame'),
+  return { beginFrames: count('BeginMainThreadFrame'), drawFrames: count('DrawFrame'), compositorFrames: count('BeginFrame'),
            cpuMilliseconds: (cpuAfter - cpuBefore) * 1000 };
 }
 
@@ -161,7 +161,7 @@ try {
 
   const idle = await idleInEditor(server, browser);
   console.log(`5 s in the editor waiting for a key: ${idle.beginFrames} main-thread frames begun, ` +
-              `${idle.drawFrames} frames drawn, renderer processor time ${idle.cpuMilliseconds.toFixed(1)} ms`);
+              `${idle.drawFrames} frames drawn, ${idle.compositorFrames} compositor frames begun, renderer processor time ${idle.cpuMilliseconds.toFixed(1)} ms`);
 } finally {
   await browser.close();
   await server.close();
