@@ -8,7 +8,8 @@ import { PcColours } from './palette.js';
 const SlotsPerRow = 64;
 // DejaVu Sans Mono, as the page's font declares it: the advance and the line's ascent
 // and descent, in ems.
-const Advance = 0.602, Ascent = 0.938, Descent = 0.25;
+export const Advance = 0.602;
+const Ascent = 0.938, Descent = 0.25;
 export const FontFamily = '"Varilexe Mono"';
 // A cell's width for its height, as the font's advance for its line.
 export const CellShape = Advance / (Ascent + Descent);

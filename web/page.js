@@ -16,6 +16,7 @@ import { createLeaveGuard } from './leave-guard.js';
 import { createAnnouncer } from './announcer.js';
 import { createReadingAloud } from './reading-aloud.js';
 import { Columns } from './text-mode.js';
+import { FullBlock, UpperHalf } from './cell-pictures.js';
 
 /** @typedef {import('./types').Program} Program */
 /** @typedef {import('./types').ProgramConfig} ProgramConfig */
@@ -60,14 +61,13 @@ function glyphTable(program) {
 
 // --- what follows each drawing --------------------------------------------------------
 
-const FullBlock = 0xDB, UpperHalfBlock = 0xDF;
 // The text window of production and the editor, known by the shadow the program draws
 // along it: full blocks down column 42, upper halves along row 23.
 /** @param {Uint8Array} memory */
 function textWindowShown(memory) {
   /** @param {number} column @param {number} row */
   const code = (column, row) => memory[2 * ((row - 1) * Columns + column - 1)];
-  return code(42, 4) === FullBlock && code(42, 22) === FullBlock && code(3, 23) === UpperHalfBlock;
+  return code(42, 4) === FullBlock && code(42, 22) === FullBlock && code(3, 23) === UpperHalf;
 }
 
 // The title of the base selection screen, and the logo's first screen: no text held.

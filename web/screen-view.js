@@ -7,7 +7,7 @@
 // its changes.
 import { Columns, Rows, Cells, TextWindow } from './text-mode.js';
 import { PcColours, foregroundOf, backgroundOf } from './palette.js';
-import { createGlyphCache, CellShape, FontFamily } from './glyph-cache.js';
+import { createGlyphCache, Advance, CellShape, FontFamily } from './glyph-cache.js';
 
 const BlinkMilliseconds = 500;
 const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its room
@@ -202,7 +202,7 @@ export function createScreenView(screenElement, roomElement) {
     style.width = width / ratio + 'px';
     style.height = height / ratio + 'px';
     style.setProperty('--row-height', cellHeight / ratio + 'px');
-    style.setProperty('--font-size', cellWidth / ratio / 0.602 + 'px');
+    style.setProperty('--font-size', cellWidth / ratio / Advance + 'px');
     const changed = cellWidth !== layout.cellWidth || cellHeight !== layout.cellHeight || ratio !== layout.ratio;
     Object.assign(layout, { ratio, cellWidth, cellHeight, left: Math.round(left * ratio), top: Math.round(top * ratio) });
     if (!changed) return;
