@@ -1,6 +1,6 @@
 // The same page in Firefox ESR: a short walk from the logo through a base and a
-// sentence to the editor, typed with real keys, with the screen exact to the device
-// pixel at the scales 1 and 1.25.
+// sentence to the editor, typed with real keys, "ê" and "ë" through the page's text
+// field, with the screen exact to the device pixel at the scales 1 and 1.25.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
@@ -26,7 +26,7 @@ async function faultsOf(program) {
 }
 
 for (const deviceScaleFactor of [1, 1.25]) {
-  test(`Firefox at a device scale of ${deviceScaleFactor}: logo, a base, a sentence, the editor, an exact screen`, async () => {
+  test(`Firefox at a device scale of ${deviceScaleFactor}: logo, a base, a sentence, the editor, "ê" and "ë" typed, an exact screen`, async () => {
     const program = await FirefoxVarilexe.open(browser, server.url, { deviceScaleFactor });
     assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
     const layout = await program.page.evaluate(() => window.varilexe.layout());
@@ -44,6 +44,12 @@ for (const deviceScaleFactor of [1, 1.25]) {
     await program.press('Enter');
     await program.waitForText('MODIFICATION');
     assert.equal(await program.page.evaluate(() => window.varilexe.leaveAsks()), true);
+    // Characters that a layout composes come through the page's text field.
+    await program.page.keyboard.sendCharacter('ê');
+    await program.idle();
+    await program.page.keyboard.sendCharacter('ë');
+    await program.idle();
+    assert.ok((await program.screen()).some((row) => row.includes('êë')), await program.dump());
     assert.deepEqual(program.errors, []);
     await program.page.close();
   });
