@@ -3,7 +3,8 @@
 // own checks (base-tool.js, built from the same code as varilexe-base), its messages
 // beside their lines, sentences from the program's own generator, and the compiled
 // base to download or to open on drive D: of the program. A source with errors gives
-// no base.
+// no base, nor does a base name that is not a DOS name. The draft is kept in the
+// browser (localStorage); where the browser keeps nothing, the page offers it to download.
 import * as baseStorage from './base-storage.js';
 import { createSampleReading } from './sample-reading.js';
 
@@ -29,6 +30,8 @@ const moreSamples = /** @type {HTMLButtonElement} */ (element('more-samples'));
 const downloadButton = /** @type {HTMLButtonElement} */ (element('download-base'));
 const openOnD = /** @type {HTMLButtonElement} */ (element('open-on-d'));
 const sourceFile = /** @type {HTMLInputElement} */ (element('source-file'));
+const nameMessage = element('name-message');
+const downloadSource = /** @type {HTMLButtonElement} */ (element('download-source'));
 const messageElement = element('page-message');
 const sampleReading = createSampleReading(samplesElement, element('samples-speech'));
 
@@ -39,11 +42,22 @@ let sourceName = null;  // the opened text's name, for the messages
 /** @type {{ name: string, bytes: Uint8Array<ArrayBuffer> } | null} */
 let base = null;  // of the last source without errors
 let seed = 1;
+/** @type {string | null} */
+let exampleText = null;  // once fetched
 
-// The name the base is written under: eight characters at most, and .VLX.
-function baseFileName() {
-  const name = nameElement.value.trim().toUpperCase().replace(/\.VLX$/, '') || 'MABASE';
-  return name + '.VLX';
+// The name the base is written under, as the program's DOS file system writes it (up to
+// eight characters, in upper case, and .VLX); null, with a message beside the field,
+// when the name typed is no DOS name.
+/** @param {BaseTool} tool */
+function baseFileName(tool) {
+  const typed = nameElement.value.trim().replace(/\.vlx$/i, '');
+  const size = writeInput(tool, [typed])[0];
+  const name = typed === '' ? '' : tool.UTF8ToString(tool._varilexe_base_dos_name(size));
+  nameMessage.textContent = typed === ''
+    ? 'Donnez un nom à la base.'
+    : name === '' ? 'Le nom de la base doit être un nom DOS\u00a0: 1 à 8 lettres, chiffres ou signes ' +
+                    '! # $ % & \' ( ) - @ ^ _ ` { } ~, sans espace, sans point ni barre oblique.' : '';
+  return name === '' ? null : name + '.VLX';
 }
 
 // The text in UTF-8, where a lone half of a UTF-16 pair (a text box may hold one, UTF-8
@@ -101,20 +115,67 @@ function textOfFile(bytes) {
 function compile() {
   if (tool === null) return;
   const source = sourceElement.value;
-  const shownName = sourceName || baseFileName().replace(/\.VLX$/, '.txt');
-  const sizes = writeInput(tool, [source, baseFileName(), shownName]);
+  const fileName = baseFileName(tool);
+  const outputName = fileName || 'MABASE.VLX';
+  const shownName = sourceName || outputName.replace(/\.VLX$/, '.txt');
+  const sizes = writeInput(tool, [source, outputName, shownName]);
   /** @type {Report} */
   const report = JSON.parse(tool.UTF8ToString(tool._varilexe_base_compile(sizes[0], sizes[1], sizes[2])));
   const size = tool._varilexe_base_records_size();
   const records = tool._varilexe_base_records();
-  base = report.errors === 0 && size > 0 ? { name: baseFileName(), bytes: tool.HEAPU8.slice(records, records + size) } : null;
-  showReport(source, report);
-  showSamples(tool);
-  try { localStorage.setItem(DraftKey, source); } catch (error) { /* the draft is not kept */ }
+  const compiled = report.errors === 0 && size > 0 ? tool.HEAPU8.slice(records, records + size) : null;
+  base = compiled !== null && fileName !== null ? { name: fileName, bytes: compiled } : null;
+  showReport(source, report, outputName);
+  showSamples(tool, compiled !== null);
+  keepDraft(source);
 }
 
-/** @param {string} source @param {Report} report */
-function showReport(source, report) {
+// --- the draft ------------------------------------------------------------------------
+
+/** @param {string} source */
+function keepDraft(source) {
+  try {
+    localStorage.setItem(DraftKey, source);
+  } catch (error) {
+    draftNotKept();
+  }
+}
+
+function readDraft() {
+  try {
+    return localStorage.getItem(DraftKey);
+  } catch (error) {
+    draftNotKept();
+    return null;
+  }
+}
+
+function draftNotKept() {
+  if (!downloadSource.hidden) return;
+  downloadSource.hidden = false;
+  messageElement.textContent = 'Le navigateur ne garde pas le texte de la base (stockage refusé ou plein)\u00a0: ' +
+                               'il sera perdu à la fermeture de la page. Téléchargez-le avec «\u00a0Télécharger le texte\u00a0» pour le garder.';
+}
+
+/** @param {Blob} blob @param {string} name */
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+}
+
+function downloadDraft() {
+  const name = sourceName || (base !== null ? base.name : 'MABASE.VLX').replace(/\.VLX$/, '.txt');
+  download(new Blob([sourceElement.value], { type: 'text/plain;charset=utf-8' }), name);
+}
+
+/** @param {string} source @param {Report} report @param {string} outputName */
+function showReport(source, report, outputName) {
   const lineCount = source.split('\n').length;
   /** @type {Message[][]} */
   const notes = Array.from({ length: lineCount }, function () { return []; });
@@ -131,19 +192,19 @@ function showReport(source, report) {
   }));
   notesElement.scrollTop = sourceElement.scrollTop;
   countsElement.textContent = report.errors === 0
-    ? baseFileName() + '\u00a0: ' + report.groups + ' groupes, ' + report.counts
+    ? (nameMessage.textContent === '' ? outputName : 'La base') + '\u00a0: ' + report.groups + ' groupes, ' + report.counts
     : report.counts + '\u00a0: la base n’est pas faite tant qu’il reste des erreurs.';
   countsElement.className = 'counts ' + (report.errors === 0 ? 'good' : 'bad');
   messagesText.textContent = report.text;
   downloadButton.disabled = openOnD.disabled = base === null;
 }
 
-/** @param {BaseTool} tool */
-function showSamples(tool) {
+/** @param {BaseTool} tool @param {boolean} compiled */
+function showSamples(tool, compiled) {
   sampleReading.stop();
   samplesElement.replaceChildren();
-  moreSamples.disabled = base === null;
-  if (base === null) {
+  moreSamples.disabled = !compiled;
+  if (!compiled) {
     samplesNote.textContent = 'Les phrases viennent quand la base n’a plus d’erreur.';
     return;
   }
@@ -173,41 +234,68 @@ function compileSoon() {
   pending = setTimeout(compile, 150);
 }
 
-async function loadExample() {
-  try {
+/** @returns {Promise<string>} */
+async function fetchExample() {
+  if (exampleText === null) {
     const response = await fetch('exemple-base.txt');
     if (!response.ok) throw new Error(String(response.status));
-    sourceElement.value = await response.text();
-    sourceName = 'exemple-base.txt';
-    compile();
+    exampleText = await response.text();
+  }
+  return exampleText;
+}
+
+// The example in place of the text, once the user agrees when the text is another.
+async function loadExample() {
+  let example;
+  try {
+    example = await fetchExample();
   } catch (error) {
     messageElement.textContent = 'L’exemple n’a pas pu être chargé.';
+    return;
   }
+  const text = sourceElement.value;
+  if (text.trim() !== '' && text !== example &&
+      !window.confirm('Remplacer le texte de la base par l’exemple\u00a0? Le texte tapé sera perdu.'))
+    return;
+  sourceElement.value = example;
+  sourceName = 'exemple-base.txt';
+  compile();
 }
 
 function downloadBase() {
-  if (base === null) return;
-  const url = URL.createObjectURL(new Blob([base.bytes], { type: 'application/octet-stream' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = base.name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  if (base !== null) download(new Blob([base.bytes], { type: 'application/octet-stream' }), base.name);
 }
 
-// Kept where the program's page takes its bases from, then the program.
+const storageRefused = 'Le navigateur ne garde pas les bases (stockage refusé ou plein)\u00a0: ' +
+                       'téléchargez la base, puis ouvrez-la dans le programme avec «\u00a0Ouvrir une base…\u00a0».';
+
+// Kept where the program's page takes its bases from, in place of the base of the same
+// DOS name once the user agrees, then the program.
 async function openBaseOnD() {
   if (base === null) return;
   const kept = base;
   const db = await baseStorage.open();
-  if (db === null || !(await baseStorage.put(db, kept.name, kept.bytes))) {
-    messageElement.textContent = 'Le navigateur ne garde pas les bases (stockage refusé ou plein)\u00a0: ' +
-                                 'téléchargez la base, puis ouvrez-la dans le programme avec «\u00a0Ouvrir une base…\u00a0».';
+  const stored = db !== null ? await baseStorage.all(db) : null;
+  if (db === null || stored === null) {
+    messageElement.textContent = storageRefused;
     return;
   }
-  if ('BroadcastChannel' in window) new BroadcastChannel(baseStorage.channelName).postMessage(kept);
+  const holder = baseStorage.holderOf(stored, kept.name);
+  const shown = kept.name.replace(/\.VLX$/, '');
+  if (holder !== null && !window.confirm('Une base nommée «\u00a0' + shown + '\u00a0» (fichier «\u00a0' + holder.name +
+                                         '\u00a0») est déjà sur le lecteur D. La remplacer par celle-ci\u00a0?'))
+    return;
+  /** @type {import('./base-storage.js').StoredBase} */
+  const record = { name: kept.name, dosName: kept.name, order: holder !== null && holder.order ? holder.order : Date.now(), bytes: kept.bytes };
+  if (holder !== null && holder.name !== kept.name && !(await baseStorage.remove(db, holder.name))) {
+    messageElement.textContent = storageRefused;
+    return;
+  }
+  if (!(await baseStorage.put(db, record))) {
+    messageElement.textContent = storageRefused;
+    return;
+  }
+  if ('BroadcastChannel' in window) new BroadcastChannel(baseStorage.channelName).postMessage(record);
   window.location.href = './';
 }
 
@@ -217,8 +305,7 @@ function start(createBaseTool) {
   createBaseTool({ print: function () {}, printErr: function () {} })
     .then(function (module) {
       tool = module;
-      let draft = null;
-      try { draft = localStorage.getItem(DraftKey); } catch (error) { /* no draft */ }
+      const draft = readDraft();
       if (draft !== null && draft !== '') {
         sourceElement.value = draft;
         compile();
@@ -247,9 +334,10 @@ sourceFile.addEventListener('change', async function () {
 });
 moreSamples.addEventListener('click', function () {
   seed = (seed * 7919 + Date.now()) % 32768;
-  if (tool !== null) showSamples(tool);
+  if (tool !== null) showSamples(tool, true);
 });
 downloadButton.addEventListener('click', downloadBase);
+downloadSource.addEventListener('click', downloadDraft);
 openOnD.addEventListener('click', openBaseOnD);
 
 // The tool's module, by a name the type check does not follow: it is built apart.

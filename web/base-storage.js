@@ -1,13 +1,15 @@
 // @ts-check
 // The browser's storage of the user's own bases (IndexedDB), shared by the program's
-// page and the teachers' page: one record per base, by its file name.
+// page and the teachers' page: one record per base, by its file name, with the DOS name
+// it got on drive D: when it came (bases kept before they had one get it at the next
+// start) and the order in which it came.
 
 const DatabaseName = 'varilexe';
 const StoreName = 'bases';
 
-/** @typedef {{ name: string, bytes: Uint8Array }} StoredBase */
+/** @typedef {{ name: string, dosName?: string, order?: number, bytes: Uint8Array }} StoredBase */
 
-// The site's open pages tell each other of the bases kept ({ name, bytes }) and removed
+// The site's open pages tell each other of the bases kept (a StoredBase) and removed
 // ({ removed: name }) through this channel.
 export const channelName = 'varilexe-bases';
 
@@ -61,8 +63,18 @@ export function all(db) {
   });
 }
 
-/** @param {IDBDatabase} db @param {string} name @param {Uint8Array} bytes */
-export function put(db, name, bytes) { return change(db, function (store) { store.put({ name: name, bytes: bytes }); }); }
+/** @param {IDBDatabase} db @param {StoredBase} base */
+export function put(db, base) { return change(db, function (store) { store.put(base); }); }
 
 /** @param {IDBDatabase} db @param {string} name */
 export function remove(db, name) { return change(db, function (store) { store.delete(name); }); }
+
+// The kept base that a base named dosName on D: would replace: the one of that DOS
+// name, or, among bases kept before they had one, the one whose file name is that name
+// in any case.
+/** @param {StoredBase[]} stored @param {string} dosName */
+export function holderOf(stored, dosName) {
+  return stored.find(function (base) {
+    return base.dosName !== undefined ? base.dosName === dosName : base.name.toUpperCase() === dosName;
+  }) || null;
+}

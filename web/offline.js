@@ -13,7 +13,9 @@ export function registerServiceWorker() {
     try {
       const response = await fetch('site-files.json', { cache: 'no-store' });
       const { version } = await response.json();
-      await navigator.serviceWorker.register('service-worker.js?version=' + encodeURIComponent(version));
+      // The worker's script is asked of the server itself, never of the HTTP cache.
+      await navigator.serviceWorker.register('service-worker.js?version=' + encodeURIComponent(version),
+                                             { updateViaCache: 'none' });
     } catch (error) {
       // No worker: the site works online.
     }

@@ -179,6 +179,7 @@ function start(createVarilexe) {
     onRuntimeInitialized: function () {
       program = /** @type {Program} */ (config);
       glyphs = glyphTable(program);
+      userBases.attach(program);
       keyboard.attach(program);
       running = true;
     },

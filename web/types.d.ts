@@ -40,6 +40,11 @@ export interface Program extends EmscriptenModule {
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
+  // Drive D:'s names (src/platform/web/UserDriveExports.cpp).
+  lengthBytesUTF8(text: string): number;
+  _varilexe_names_input(size: number): number;
+  _varilexe_dos_name(): number;
+  _varilexe_user_drive_name(): number;
 }
 
 export interface ProgramConfig extends Partial<Program> {
@@ -62,6 +67,7 @@ export interface BaseTool extends EmscriptenModule {
   _varilexe_base_records(): number;
   _varilexe_base_records_size(): number;
   _varilexe_base_samples(count: number, seed: number): number;
+  _varilexe_base_dos_name(nameBytes: number): number;
 }
 
 export type BaseToolFactory = (config: { print(text: string): void; printErr(text: string): void }) => Promise<BaseTool>;

@@ -1,15 +1,32 @@
 // @ts-check
 // The user's own word bases on drive D:. The page takes them from the file picker or
-// from files dropped on it, keeps them in the browser's storage (IndexedDB) for the
-// next visit, and puts them as plain files, read-only, in the directory of drive D: in
-// the program's file system. The program's DOS file system shows them as it shows the
-// terminal's host files: names that are not DOS names get their aliases there. The
-// page takes any file: what the program makes of its bytes is the program's own check.
+// from files dropped on it (.VLX files only), keeps them in the browser's storage
+// (IndexedDB) for the next visit, and puts them, read-only, in the directory of drive D:
+// in the program's file system.
+//
+// Each file is put there under the DOS name it got when it came, by the program's own
+// rule (its name when it is a DOS name, else the first free alias such as MABASE~1), and
+// keeps that name while other files come and go: the program lists the file by that
+// name, and the page shows it beside the file's own name. What the program makes of a
+// file's bytes is the program's own check.
 import * as baseStorage from './base-storage.js';
 
 /** @typedef {import('./types').FileSystem} FileSystem */
+/** @typedef {import('./types').Program} Program */
+/** @typedef {import('./base-storage.js').StoredBase} StoredBase */
+/** @typedef {{ name: string, dosName: string | null, order: number, bytes: Uint8Array, leftOut?: boolean }} Base */
 
 const Directory = '/user';
+
+/** @param {string} name */
+function isBaseFile(name) { return /\.vlx$/i.test(name); }
+
+/** @param {string[]} names */
+function quoted(names) { return names.map(function (name) { return '«\u00a0' + name + '\u00a0»'; }).join(', '); }
+
+// The name as the program's file selector shows it: without the bases' extension.
+/** @param {string} dosName */
+function shownName(dosName) { return dosName.replace(/\.VLX$/, ''); }
 
 /** @param {() => void} focusScreen gives the keys back to the program */
 export function createUserBases(focusScreen) {
@@ -18,10 +35,13 @@ export function createUserBases(focusScreen) {
   const listElement = /** @type {HTMLElement} */ (document.getElementById('user-bases'));
   const messageElement = /** @type {HTMLElement} */ (document.getElementById('page-message'));
 
-  /** @type {Map<string, Uint8Array>} */
-  const bases = new Map();  // file name -> bytes, in the order they came
-  /** @type {FileSystem | null} */
-  let fileSystem = null;  // the program's, once it exists
+  /** @type {Base[]} */
+  let bases = [];  // in the order they came
+  let basesLoaded = false;
+  /** @type {Program | null} */
+  let program = null;  // once it can be asked for names
+  /** @type {((program: Program) => void)[]} */
+  const waitingForProgram = [];
   let storageWorks = true;
 
   /** @param {string} text */
@@ -48,12 +68,67 @@ export function createUserBases(focusScreen) {
     if (db !== null && !(await action(db))) storageFailed();
   }
 
+  /** @param {Base} base */
+  function keepInStorage(base) {
+    const dosName = base.dosName;
+    if (dosName === null) return Promise.resolve();
+    return change(function (db) {
+      return baseStorage.put(db, { name: base.name, dosName: dosName, order: base.order, bytes: base.bytes });
+    });
+  }
+
   async function storedBases() {
     const db = await database;
     if (db === null) return [];
     const stored = await baseStorage.all(db);
     if (stored === null) storageFailed();
     return stored || [];
+  }
+
+  // --- the program's names --------------------------------------------------------------
+
+  /** @returns {Promise<Program>} */
+  function whenProgram() {
+    return new Promise(function (resolve) {
+      if (program !== null) resolve(program);
+      else waitingForProgram.push(resolve);
+    });
+  }
+
+  /** @param {Program} program @param {string} text @param {() => number} ask */
+  function askProgram(program, text, ask) {
+    const size = program.lengthBytesUTF8(text) + 1;
+    program.stringToUTF8(text, program._varilexe_names_input(size), size);
+    return program.UTF8ToString(ask());
+  }
+
+  // Control characters are in no DOS name, and would cut the lines the program reads.
+  /** @param {string} name */
+  // eslint-disable-next-line no-control-regex -- control characters are what it replaces
+  function plain(name) { return name.replace(/[\u0000-\u001f\u007f]/g, '\ufffd'); }
+
+  // The DOS name a file name reads as, or '' when it needs an alias.
+  /** @param {Program} program @param {string} name */
+  function dosNameOf(program, name) {
+    return askProgram(program, plain(name), function () { return program._varilexe_dos_name(); });
+  }
+
+  // The DOS name of a file that comes to D: now, or '' when none can be made.
+  /** @param {Program} program @param {string} name */
+  function newDosName(program, name) {
+    const taken = bases.map(function (base) { return base.dosName; }).filter(function (dosName) { return dosName !== null; });
+    return askProgram(program, [plain(name), ...taken].join('\n'), function () { return program._varilexe_user_drive_name(); });
+  }
+
+  // The base that a file of this name would replace: the one of the same DOS name, or of
+  // the same file name in any case.
+  /** @param {Program} program @param {string} name */
+  function holderOf(program, name) {
+    const dosName = dosNameOf(program, name);
+    const upper = name.toUpperCase();
+    return bases.find(function (base) {
+      return (dosName !== '' && base.dosName === dosName) || base.name.toUpperCase() === upper;
+    }) || null;
   }
 
   // --- drive D: in the program's file system ---------------------------------------------
@@ -70,9 +145,9 @@ export function createUserBases(focusScreen) {
     }
   }
 
-  /** @param {FileSystem} fs @param {string} name @param {Uint8Array} bytes */
-  function writeFile(fs, name, bytes) {
-    const path = Directory + '/' + name;
+  /** @param {FileSystem} fs @param {string} dosName @param {Uint8Array} bytes */
+  function writeFile(fs, dosName, bytes) {
+    const path = Directory + '/' + dosName;
     withDirectoryOpen(fs, function () {
       if (fs.analyzePath(path).exists) fs.unlink(path);
       fs.writeFile(path, bytes);
@@ -80,77 +155,134 @@ export function createUserBases(focusScreen) {
     });
   }
 
-  /** @param {FileSystem} fs @param {string} name */
-  function removeFile(fs, name) {
-    const path = Directory + '/' + name;
+  /** @param {FileSystem} fs @param {string} dosName */
+  function removeFile(fs, dosName) {
+    const path = Directory + '/' + dosName;
     withDirectoryOpen(fs, function () {
       if (fs.analyzePath(path).exists) fs.unlink(path);
     });
   }
 
-  // Before the program starts: its drive D: with every base the page holds.
+  // Puts a named base on D:, in place of the base of the same DOS name if there is one;
+  // false, with a message, when the file system refuses it.
+  /** @param {Program} program @param {Base} base */
+  function putOnDrive(program, base) {
+    try {
+      if (base.dosName === null || base.dosName === '') throw new Error('no DOS name');
+      if (!(base.bytes instanceof Uint8Array)) throw new Error('no bytes');
+      writeFile(program.FS, base.dosName, base.bytes);
+    } catch (error) {
+      say('La base «\u00a0' + base.name + '\u00a0» n’a pas pu être mise sur le lecteur D\u00a0: elle est laissée de côté.');
+      return false;
+    }
+    const place = bases.findIndex(function (held) { return held.dosName === base.dosName; });
+    if (place >= 0) bases[place] = base;
+    else bases.push(base);
+    return true;
+  }
+
+  // Takes a base off D: (and off the browser's storage when asked).
+  /** @param {Base} base @param {boolean} fromStorage */
+  function takeOff(base, fromStorage) {
+    bases = bases.filter(function (held) { return held !== base; });
+    if (program !== null && base.dosName !== null) {
+      try {
+        removeFile(program.FS, base.dosName);
+      } catch (error) { /* already gone */ }
+    }
+    if (fromStorage) change(function (db) { return baseStorage.remove(db, base.name); });
+  }
+
+  // Once the program can be asked for names, before it starts: its drive D: with every
+  // base the page holds. Bases kept before they had a DOS name get one now. A base that
+  // cannot be put there is left out, with a message, and stays listed so that it can be
+  // removed; the program starts all the same.
+  function putAllOnDrive() {
+    if (program === null || !basesLoaded) return;
+    const starting = program;
+    const failed = [];
+    for (const base of bases) {
+      const named = base.dosName !== null;
+      try {
+        if (!named) base.dosName = newDosName(starting, base.name) || null;
+        if (base.dosName === null || !(base.bytes instanceof Uint8Array)) throw new Error('not a file');
+        writeFile(starting.FS, base.dosName, base.bytes);
+        if (!named) keepInStorage(base);
+      } catch (error) {
+        failed.push(base.name);
+        base.dosName = null;
+        base.leftOut = true;
+      }
+    }
+    showList();
+    if (failed.length === 1)
+      say('La base ' + quoted(failed) + ' n’a pas pu être mise sur le lecteur D\u00a0: elle est laissée de côté. ' +
+          'Retirez-la, puis ouvrez de nouveau son fichier .VLX.');
+    else if (failed.length > 1)
+      say('Les bases ' + quoted(failed) + ' n’ont pas pu être mises sur le lecteur D\u00a0: elles sont laissées de côté. ' +
+          'Retirez-les, puis ouvrez de nouveau leurs fichiers .VLX.');
+    for (const wakeUp of waitingForProgram.splice(0)) wakeUp(starting);
+  }
+
+  // Before the program starts: the directory of drive D:, which its bases fill once the
+  // program can name them (attach).
   /** @param {FileSystem} fs */
   function install(fs) {
-    fileSystem = fs;
-    fs.mkdir(Directory);
-    for (const [name, bytes] of bases) writeFile(fs, name, bytes);
+    if (!fs.analyzePath(Directory).exists) fs.mkdir(Directory);
     fs.chmod(Directory, 0o555);
+  }
+
+  /** @param {Program} started */
+  function attach(started) {
+    program = started;
+    putAllOnDrive();
   }
 
   // --- the list under the screen --------------------------------------------------------
 
   function showList() {
     listElement.replaceChildren();
-    for (const name of bases.keys()) {
+    for (const base of bases) {
       const item = document.createElement('li');
-      const label = document.createElement('span');
-      label.textContent = name;
+      const dosName = document.createElement('span');
+      dosName.className = 'dos-name';
+      dosName.textContent = base.leftOut ? 'absente de D' : base.dosName === null ? '…' : shownName(base.dosName);
+      const fileName = document.createElement('span');
+      fileName.className = 'file-name';
+      fileName.textContent = base.name;
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.textContent = 'Retirer';
-      remove.setAttribute('aria-label', 'Retirer ' + name);
-      remove.onclick = function () { removeBase(name); };
-      item.append(label, ' ', remove);
+      remove.setAttribute('aria-label', 'Retirer ' + base.name);
+      remove.onclick = function () { removeBase(base); };
+      item.append(dosName, ' ', fileName, ' ', remove);
       listElement.appendChild(item);
     }
   }
 
-  /** @param {string} name @param {Uint8Array} bytes */
-  function keep(name, bytes) {
-    bases.set(name, bytes);
-    if (fileSystem !== null) writeFile(fileSystem, name, bytes);
-  }
-
-  /** @param {string} name */
-  /** @param {string} name */
-  function forget(name) {
-    bases.delete(name);
-    if (fileSystem !== null) removeFile(fileSystem, name);
-  }
-
-  /** @param {string} name */
-  function removeBase(name) {
-    forget(name);
+  // The program finds the file gone the next time it reads D:.
+  /** @param {Base} base */
+  function removeBase(base) {
+    takeOff(base, true);
     showList();
-    change(function (db) { return baseStorage.remove(db, name); });
-    tellOtherPages({ removed: name });
+    tellOtherPages({ removed: base.name });
     focusScreen();
-  }
-
-  // A name already on D:, as DOS sees names: the same letters whatever their case.
-  /** @param {string} name */
-  function sameName(name) {
-    const upper = name.toUpperCase();
-    for (const held of bases.keys()) if (held.toUpperCase() === upper) return held;
-    return null;
   }
 
   /** @param {File[]} files */
   async function addFiles(files) {
-    for (const file of files) {
-      const held = sameName(file.name);
-      if (held !== null && !window.confirm('Une base nommée «\u00a0' + held + '\u00a0» est déjà sur le lecteur D.' +
-                                          ' La remplacer par le fichier ouvert\u00a0?'))
+    const refused = files.filter(function (file) { return !isBaseFile(file.name); })
+                         .map(function (file) { return file.name; });
+    if (refused.length > 0)
+      say('Seuls les fichiers .VLX sont des bases de mots\u00a0: ' + quoted(refused) +
+          (refused.length === 1 ? ' n’a pas été ouvert.' : ' n’ont pas été ouverts.'));
+    await loaded;
+    const named = await whenProgram();
+    for (const file of files.filter(function (file) { return isBaseFile(file.name); })) {
+      const holder = holderOf(named, file.name);
+      if (holder !== null && holder.dosName !== null &&
+          !window.confirm('Une base nommée «\u00a0' + shownName(holder.dosName) + '\u00a0» (fichier «\u00a0' + holder.name +
+                          '\u00a0») est déjà sur le lecteur D. La remplacer par le fichier «\u00a0' + file.name + '\u00a0»\u00a0?'))
         continue;
       let bytes;
       try {
@@ -159,46 +291,63 @@ export function createUserBases(focusScreen) {
         say('Le fichier «\u00a0' + file.name + '\u00a0» n’a pas pu être lu.');
         continue;
       }
-      if (held !== null && held !== file.name) {
-        forget(held);
-        change(function (db) { return baseStorage.remove(db, held); });
-        tellOtherPages({ removed: held });
+      const dosName = holder !== null ? holder.dosName : newDosName(named, file.name);
+      if (dosName === null || dosName === '') {
+        say('Le fichier «\u00a0' + file.name + '\u00a0» ne peut pas recevoir de nom sur le lecteur D.');
+        continue;
       }
-      keep(file.name, bytes);
+      /** @type {Base} */
+      const base = { name: file.name, dosName: dosName, order: holder !== null ? holder.order : Date.now(), bytes: bytes };
+      if (holder !== null) takeOff(holder, holder.name !== file.name);
+      if (!putOnDrive(named, base)) continue;
       showList();
-      await change(function (db) { return baseStorage.put(db, file.name, bytes); });
-      tellOtherPages({ name: file.name, bytes: bytes });
+      await keepInStorage(base);
+      tellOtherPages({ name: base.name, dosName: dosName, order: base.order, bytes: base.bytes });
     }
     focusScreen();
   }
 
-  // The bases of earlier visits, before the program starts.
+  // The bases of earlier visits, in the order they came, before the program starts.
   const loaded = storedBases().then(function (stored) {
-    for (const base of stored) bases.set(base.name, new Uint8Array(base.bytes));
+    stored.sort(function (a, b) { return (a.order || 0) - (b.order || 0); });
+    for (const base of stored) {
+      const dosName = typeof base.dosName === 'string' && base.dosName !== '' ? base.dosName : null;
+      bases.push({ name: String(base.name), dosName: dosName, order: base.order || 0, bytes: base.bytes });
+    }
+    basesLoaded = true;
     showList();
+    putAllOnDrive();
   });
 
   // The other pages of the site open in this browser (the program in other tabs, the
-  // teachers' page): a base one of them kept or removed is kept or removed here too, so
-  // that the program sees it the next time it lists D:. The browser's storage is the
-  // sender's to change.
+  // teachers' page): a base one of them kept comes here too under the DOS name it got
+  // there, in place of the base that held that name, and a base one of them removed
+  // goes, so that the program sees the change the next time it lists D:. The browser's
+  // storage is the sender's to change.
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel(baseStorage.channelName) : null;
-  /** @param {{ name: string, bytes: Uint8Array } | { removed: string }} message */
+  /** @param {StoredBase | { removed: string }} message */
   function tellOtherPages(message) {
     if (channel !== null) channel.postMessage(message);
   }
-  if (channel !== null) {
-    channel.onmessage = function (event) {
-      const message = event.data;
-      if (!message) return;
-      loaded.then(function () {
-        if (typeof message.removed === 'string') forget(message.removed);
-        else if (typeof message.name === 'string' && message.bytes instanceof Uint8Array) keep(message.name, message.bytes);
-        else return;
-        showList();
-      });
-    };
+
+  /** @param {any} sent */
+  async function takeFromOtherPage(sent) {
+    if (!sent) return;
+    await loaded;
+    const named = await whenProgram();
+    if (typeof sent.removed === 'string') {
+      const gone = bases.find(function (base) { return base.name === sent.removed; });
+      if (gone !== undefined) takeOff(gone, false);
+    } else {
+      if (typeof sent.name !== 'string' || typeof sent.dosName !== 'string' || !(sent.bytes instanceof Uint8Array)) return;
+      if (dosNameOf(named, sent.dosName) !== sent.dosName) return;  // only a DOS name, never a path
+      const holder = bases.find(function (base) { return base.dosName === sent.dosName; }) || null;
+      if (holder !== null) takeOff(holder, false);
+      putOnDrive(named, { name: sent.name, dosName: sent.dosName, order: holder !== null ? holder.order : Date.now(), bytes: sent.bytes });
+    }
+    showList();
   }
+  if (channel !== null) channel.onmessage = function (event) { takeFromOtherPage(event.data); };
 
   openButton.addEventListener('click', function () {
     fileInput.click();
@@ -221,5 +370,5 @@ export function createUserBases(focusScreen) {
     addFiles([...event.dataTransfer.files]);
   });
 
-  return { loaded: loaded, install: install, add: addFiles };
+  return { loaded: loaded, install: install, attach: attach, add: addFiles };
 }

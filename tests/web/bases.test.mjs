@@ -1,6 +1,7 @@
-// The user's own bases on drive D:: opened through the file picker, listed by the
-// program's file selector under their DOS names, kept by the browser across a reload,
-// replaced after a question, removed with "Retirer".
+// The user's own bases on drive D:: opened through the file picker or dropped, listed
+// by the program's file selector under their DOS names and by the page with the same
+// names, kept by the browser across a reload, replaced after a question, removed with
+// "Retirer"; a kept base that cannot be put on D: is left out with a message.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
@@ -23,8 +24,27 @@ async function listedOnD(program) {
   return (await program.text(2, 4, 48)).trim().split(/\s+/);
 }
 
+// The file names the page lists under "Lecteur D :", and the short names beside them.
 async function pageList(program) {
-  return program.page.locator('#user-bases li span').allInnerTexts();
+  return program.page.locator('#user-bases li .file-name').allInnerTexts();
+}
+async function shortNames(program) {
+  return program.page.locator('#user-bases li .dos-name').allInnerTexts();
+}
+
+async function untilListed(program, count) {
+  await program.page.waitForFunction((n) => document.querySelectorAll('#user-bases li').length === n, count);
+}
+
+// Files dropped on the page, as a drag from the desktop gives them.
+async function drop(program, files) {
+  const dataTransfer = await program.page.evaluateHandle((list) => {
+    const transfer = new DataTransfer();
+    for (const [name, bytes] of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    return transfer;
+  }, files.map(([name, buffer]) => [name, [...buffer]]));
+  await program.page.dispatchEvent('#display', 'dragover', { dataTransfer });
+  await program.page.dispatchEvent('#display', 'drop', { dataTransfer });
 }
 
 test('a base opened from the file picker is on D:, gives texts, and is still there after a reload', async () => {
@@ -41,6 +61,7 @@ test('a base opened from the file picker is on D:, gives texts, and is still the
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), ['CLASSE.VLX']);
+  assert.deepEqual(await shortNames(program), ['CLASSE']);
   await program.press(...toDriveD);
   assert.deepEqual(await listedOnD(program), ['[nouveau]', 'CLASSE'], await program.dump());
   assert.deepEqual(program.errors, []);
@@ -66,10 +87,11 @@ test('the same name twice: the second replaces the first once the user agrees; "
   const questions = [];
   program.page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
   await openBases(program, [['classe.vlx', lecon]]);
-  await program.page.waitForFunction(() => document.querySelector('#user-bases li span').textContent === 'classe.vlx');
+  await program.page.waitForFunction(() => document.querySelector('#user-bases li .file-name').textContent === 'classe.vlx');
   assert.equal(questions.length, 1);
   assert.match(questions[0], /CLASSE\.VLX/);
   assert.deepEqual(await pageList(program), ['classe.vlx']);
+  assert.deepEqual(await shortNames(program), ['CLASSE']);
   await program.press(...toDriveD);
   const listed = await listedOnD(program);
   assert.equal(listed.length, 2, await program.dump());
@@ -130,4 +152,96 @@ test('a base opened or removed on D: in one tab is on D: in the others at their 
   assert.deepEqual(await listedOnD(second), ['[nouveau]'], await second.dump());
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
+});
+
+test('a file keeps its short name while others come and go, and the page shows the names the program lists', async () => {
+  const program = await site.open();
+  await openBases(program, [['ma base.vlx', lecon]]);
+  await untilListed(program, 1);
+  await openBases(program, [['ma base 2.vlx', Buffer.from('pas une base')]]);
+  await untilListed(program, 2);
+  assert.deepEqual(await shortNames(program), ['MABASE~1', 'MABASE~2']);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'MABASE~1', 'MABASE~2'], await program.dump());
+  await chooseFile(program, 'MABASE~1');
+  await program.waitForText('Choix du mode de production :');  // the first file, the good base
+
+  // The first goes, a name with accents comes: the second keeps its name, after a reload too.
+  await program.page.getByRole('button', { name: 'Retirer ma base.vlx' }).click();
+  await openBases(program, [['élève été.vlx', lecon]]);
+  await untilListed(program, 2);
+  await program.page.reload();
+  await program.idle();
+  assert.deepEqual(await pageList(program), ['ma base 2.vlx', 'élève été.vlx']);
+  assert.deepEqual(await shortNames(program), ['MABASE~2', 'ÉLEVEÉ~1']);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'MABASE~2', 'ÉLEVEÉ~1'], await program.dump());
+  await chooseFile(program, 'ÉLEVEÉ~1');
+  await program.waitForText('Choix du mode de production :');
+  assert.deepEqual(program.errors, []);
+});
+
+test('a drop keeps only the .VLX files, in any case, and names the others in French', async () => {
+  const program = await site.open();
+  const photo = Buffer.alloc(300 * 1024, 0xd8);
+  await drop(program, [['photo de classe.jpg', photo], ['Classe.Vlx', lecon], ['notes.txt', Buffer.from('x')]]);
+  await untilListed(program, 1);
+  const message = program.page.locator('#page-message');
+  await message.filter({ hasText: '«\u00a0photo de classe.jpg\u00a0», «\u00a0notes.txt\u00a0» n’ont pas été ouverts' }).waitFor();
+  assert.match(await message.textContent(), /Seuls les fichiers \.VLX sont des bases de mots/);
+  await program.page.reload();
+  await program.idle();
+  assert.deepEqual(await pageList(program), ['Classe.Vlx']);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'CLASSE'], await program.dump());
+  assert.deepEqual(program.errors, []);
+});
+
+test('"Retirer" while D: is listed: the file is gone for the program, which says so as for any missing file', async () => {
+  const program = await site.open();
+  await openBases(program, [['CLASSE.VLX', lecon], ['AUTRE.VLX', lecon]]);
+  await untilListed(program, 2);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AUTRE', 'CLASSE'], await program.dump());
+  await program.page.getByRole('button', { name: 'Retirer CLASSE.VLX' }).click();
+  await chooseFile(program, 'CLASSE');
+  await program.waitForText('Fichier incomplet, production de texte impossible (ENTREE)');
+  await program.press('Enter');
+  await program.waitForText('Choisissez le lecteur');
+  await program.press('ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AUTRE'], await program.dump());
+  assert.deepEqual(program.errors, []);
+});
+
+test('a kept base that cannot be put on D: is left out with a message, and the program starts all the same', async () => {
+  const program = await site.open();
+  // Bases kept by an earlier version of the page: a name that is a path, bytes that are none.
+  await program.page.evaluate(async (bytes) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('varilexe', 1);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const store = db.transaction('bases', 'readwrite').objectStore('bases');
+    store.put({ name: 'A/B.VLX', bytes: new Uint8Array(bytes) });
+    store.put({ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' });
+    store.put({ name: 'BON.VLX', dosName: 'BON.VLX', order: 1, bytes: new Uint8Array(bytes) });
+    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
+    db.close();
+  }, [...lecon]);
+  await program.page.reload();
+  await program.idle();
+  assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
+  await program.page.locator('#page-message').filter({ hasText: 'La base «\u00a0CASSE.VLX\u00a0» n’a pas pu être mise sur le lecteur D' }).waitFor();
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AB~1', 'BON'], await program.dump());
+  await chooseFile(program, 'AB~1');
+  await program.waitForText('Choix du mode de production :');
+  // Still listed, so that it can be removed.
+  await program.page.getByRole('button', { name: 'Retirer CASSE.VLX' }).click();
+  await program.page.reload();
+  await program.idle();
+  assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX']);
+  assert.equal(await program.page.locator('#page-message').textContent(), '');
+  assert.deepEqual(program.errors, []);
 });

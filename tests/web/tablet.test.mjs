@@ -11,10 +11,11 @@ const site = useSite();
 // A 10-inch tablet, as its browser measures it.
 const tablet = { landscape: { width: 1280, height: 800 }, portrait: { width: 800, height: 1280 } };
 
-async function openTablet(viewport) {
+async function openTablet(viewport, time = null) {
   const server = await site.serve();
   const context = await site.browser.newContext({ viewport, hasTouch: true, isMobile: true });
   const page = await context.newPage();
+  if (time !== null) await page.clock.setFixedTime(time);
   const program = new Varilexe(page);
   await page.goto(server.url);
   await program.idle();
@@ -66,6 +67,50 @@ test('the key bar drives a whole text with touches, and the device keyboard type
   await program.page.waitForFunction(() => window.printDialogs === 1);
   assert.deepEqual(program.errors, []);
   await program.page.context().close();
+});
+
+// The editor on the same text (the same clock gives the same sentences), its words
+// crossed with Ctrl+→ and Ctrl+← (twice forward, once back), then a letter typed there.
+const time = new Date('2026-03-02T09:15:00');
+const toEditor = async (program, press) => {
+  await press('Flèche bas', 'Flèche bas', 'Entrée');
+  const entries = (await program.text(2, 4, 48)).trim().split(/\s+/);
+  await press(...Array(entries.indexOf('LECON')).fill('Flèche droite'), 'Entrée');
+  await program.waitForText('Choix du mode de production :');
+  await press('Flèche bas', 'Entrée');
+  await program.waitForText('PHRASES PAR PHRASES');
+  await press('A', 'A', 'S');
+  await program.waitForText('Souhaitez-vous:');
+  await press('Entrée');
+  await program.waitForText('MODIFICATION');
+};
+const textWindow = async (program) => (await program.screen()).slice(2, 22).map((row) => row.slice(0, 40)).join('\n');
+
+test('the key bar\'s Ctrl+→ and Ctrl+← move through the editor\'s words as the keyboard\'s do', async () => {
+  const touch = await openTablet(tablet.landscape, time);
+  await touch.page.getByRole('button', { name: 'Clavier…' }).tap();
+  await touch.page.keyboard.insertText('x');
+  await touch.waitForText('SELECTION DE LA BASE DE MOTS');
+  await toEditor(touch, (...labels) => tap(touch, ...labels));
+  const before = await textWindow(touch);
+  await tap(touch, 'Ctrl+Flèche droite', 'Ctrl+Flèche droite', 'Ctrl+Flèche gauche');
+  await touch.page.keyboard.insertText('Z');
+  await touch.idle();
+  const tapped = await textWindow(touch);
+  assert.notEqual(tapped, before, 'the letter is typed');
+  await touch.page.context().close();
+
+  const keyNames = { 'Flèche bas': 'ArrowDown', 'Flèche droite': 'ArrowRight', 'Entrée': 'Enter', A: 'a', S: 's' };
+  const typed = [];
+  for (const keys of [['Control+ArrowRight', 'Control+ArrowRight', 'Control+ArrowLeft'], ['ArrowRight', 'ArrowRight', 'ArrowLeft']]) {
+    const program = await site.open({ time });
+    await program.press('x');
+    await toEditor(program, (...labels) => program.press(...labels.map((label) => keyNames[label])));
+    await program.press(...keys, 'Z');
+    typed.push(await textWindow(program));
+  }
+  assert.equal(tapped, typed[0], 'as with the keyboard\'s Ctrl+→ and Ctrl+←');
+  assert.notEqual(typed[0], typed[1], 'words, not characters');
 });
 
 test('screen and key bar fit a 10-inch tablet in both orientations, the bar never over the grid', async () => {

@@ -1,6 +1,8 @@
 // The teachers' page: the word-base tool in the page gives the command's own messages
-// beside their lines, no base while errors remain, and a good source's base, equal to
-// the command's, to download or to open on drive D: of the program.
+// beside their lines, no base while errors remain or while its name is no DOS name, and
+// a good source's base, equal to the command's, to download or to open on drive D: of
+// the program (after a question when D: holds a base of that name). The example comes
+// back after a question; a browser that keeps nothing offers the text to download.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -33,9 +35,18 @@ async function command(source, name, sourceName = 'exemple-base.txt') {
   }
 }
 
-async function openTeacherPage() {
-  const server = await site.serve();
-  const page = await site.browser.newPage();
+// Until the page has asked count questions (window.confirm).
+async function untilAsked(questions, count) {
+  for (let tries = 0; questions.length < count; ++tries) {
+    assert.ok(tries < 500, `no question asked after ${questions.length}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function openTeacherPage({ context = null, initScript = null, server = null } = {}) {
+  server = server || await site.serve();
+  const page = await (context || site.browser).newPage();
+  if (initScript !== null) await page.addInitScript(initScript);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url + 'base.html');
@@ -89,7 +100,7 @@ test('a good source: its base as the command writes it, downloaded and opened on
   const program = new Varilexe(page);
   await page.waitForURL((url) => !url.pathname.endsWith('base.html'));
   await program.idle();
-  assert.deepEqual(await page.locator('#user-bases li span').allInnerTexts(), ['CLASSE.VLX']);
+  assert.deepEqual(await page.locator('#user-bases li .file-name').allInnerTexts(), ['CLASSE.VLX']);
   await program.press('x', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
   await program.waitForText('D:\\');
   await chooseFile(program, 'CLASSE');
@@ -126,5 +137,116 @@ test('a lone half of a UTF-16 pair is told for what it is, and a Latin-1 file is
   assert.match(await page.locator('#page-message').textContent(), /il est lu en Latin-1 \(Windows\), comme le fait «\u00a0varilexe-base compile --latin1\u00a0»/);
   assert.equal(await page.locator('#source').inputValue(), example);
   await page.locator('#counts.good').waitFor();
+  assert.deepEqual(errors, []);
+});
+
+test('the base\'s name is a DOS name, checked as it is typed, in French', async () => {
+  const { page, errors } = await openTeacherPage();
+  const message = page.locator('#name-message');
+  const cases = [
+    // typed, the file name (null: refused)
+    ['A/B', null], ['ma base', null], ['NEUFCHARS', null], ['A.B', null], ['', null],
+    ['classe', 'CLASSE.VLX'], ['élève', 'ÉLEVE.VLX'], ['cm1_b~2', 'CM1_B~2.VLX'], ['lecon.vlx', 'LECON.VLX'],
+  ];
+  for (const [typed, fileName] of cases) {
+    await page.locator('#base-name').fill(typed);
+    if (fileName === null) {
+      await message.filter({ hasText: typed === '' ? 'Donnez un nom à la base.' : 'Le nom de la base doit être un nom DOS\u00a0:' }).waitFor();
+      await page.locator('#counts.good').waitFor();
+      assert.equal(await page.locator('#open-on-d').isDisabled(), true, typed);
+      assert.equal(await page.locator('#download-base').isDisabled(), true, typed);
+    } else {
+      await page.locator('#counts.good', { hasText: fileName }).waitFor();
+      assert.equal(await message.textContent(), '', typed);
+      assert.equal(await page.locator('#open-on-d').isDisabled(), false, typed);
+    }
+  }
+  assert.deepEqual(errors, []);
+});
+
+test('opening on D: asks before replacing a base of the same DOS name, whatever its case; an open program takes it', async () => {
+  const context = await site.browser.newContext();
+  const server = await site.serve();
+  const program = new Varilexe(await context.newPage());
+  await program.page.goto(server.url);
+  await program.idle();
+  await program.page.setInputFiles('#base-files', [{ name: 'mabase.vlx', mimeType: 'application/octet-stream', buffer: Buffer.from('pas une base') }]);
+  await program.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 1);
+
+  const { page, errors } = await openTeacherPage({ context, server });
+  await page.locator('#base-name').fill('MaBase');
+  await page.locator('#counts.good', { hasText: 'MABASE.VLX' }).waitFor();
+  const questions = [];
+  let answer = false;
+  page.on('dialog', (dialog) => {
+    questions.push(dialog.message());
+    if (answer) dialog.accept(); else dialog.dismiss();
+  });
+  await page.getByRole('button', { name: 'Ouvrir sur le lecteur D du programme' }).click();
+  await untilAsked(questions, 1);
+  assert.match(questions[0], /«\u00a0MABASE\u00a0» \(fichier «\u00a0mabase\.vlx\u00a0»\) est déjà sur le lecteur D/);
+  assert.ok(page.url().endsWith('base.html'), 'refused: the page stays');
+  assert.deepEqual(await program.page.locator('#user-bases li .file-name').allInnerTexts(), ['mabase.vlx']);
+
+  answer = true;
+  await page.getByRole('button', { name: 'Ouvrir sur le lecteur D du programme' }).click();
+  await page.waitForURL((url) => !url.pathname.endsWith('base.html'));
+  // The program open beside it takes the base in place of the other, without a reload.
+  await program.page.waitForFunction(() => document.querySelector('#user-bases li .file-name').textContent === 'MABASE.VLX');
+  for (const shown of [program, new Varilexe(page)]) {
+    await shown.idle();
+    assert.deepEqual(await shown.page.locator('#user-bases li .dos-name').allInnerTexts(), ['MABASE']);
+    await shown.press('x', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+    await shown.waitForText('D:\\');
+    assert.deepEqual((await shown.text(2, 4, 48)).trim().split(/\s+/), ['[nouveau]', 'MABASE'], await shown.dump());
+    await chooseFile(shown, 'MABASE');
+    await shown.waitForText('Choix du mode de production :');
+    assert.deepEqual(shown.errors, []);
+  }
+  assert.equal(questions.length, 2);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"Reprendre l\'exemple" asks before replacing a text that is not the example', async () => {
+  const { page, errors } = await openTeacherPage();
+  const questions = [];
+  let answer = false;
+  page.on('dialog', (dialog) => {
+    questions.push(dialog.message());
+    if (answer) dialog.accept(); else dialog.dismiss();
+  });
+  const retake = page.getByRole('button', { name: 'Reprendre l’exemple' });
+  await retake.click();  // the example itself: nothing to lose, no question
+  assert.equal(await page.locator('#source').inputValue(), example);
+  assert.equal(questions.length, 0);
+
+  const mine = example.replace('[SUJETS (singulier)]', '[SUJETS (singulier)]\nmy own pupil');
+  await page.locator('#source').fill(mine);
+  await retake.click();
+  await untilAsked(questions, 1);
+  assert.match(questions[0], /Remplacer le texte de la base par l’exemple\u00a0\?/);
+  assert.equal(await page.locator('#source').inputValue(), mine, 'refused: the text stays');
+  answer = true;
+  await retake.click();
+  await page.waitForFunction((text) => document.getElementById('source').value === text, example);
+  assert.equal(questions.length, 2);
+  assert.deepEqual(errors, []);
+});
+
+test('a browser that keeps nothing: the page says so in French and offers the text to download', async () => {
+  const refuse = () => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  };
+  const { page, errors } = await openTeacherPage({ initScript: refuse });
+  await page.locator('#page-message').filter({ hasText: 'Le navigateur ne garde pas le texte de la base' }).waitFor();
+  const mine = example + '\n';
+  await page.locator('#source').fill(mine);
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Télécharger le texte', exact: true }).click(),
+  ]);
+  assert.equal(download.suggestedFilename(), 'exemple-base.txt');
+  assert.equal(await fs.readFile(await download.path(), 'utf8'), mine);
   assert.deepEqual(errors, []);
 });

@@ -11,6 +11,8 @@
 
 #include "base/BaseCheck.h"
 #include "base/SampleSentences.h"
+#include "platform/CodePage437.h"
+#include "platform/dos/DosName.h"
 
 namespace {
 
@@ -105,6 +107,15 @@ EMSCRIPTEN_KEEPALIVE const char* varilexe_base_samples(int count, int seed) {
     appendJsonString(last.json, (*sentences)[i]);
   }
   last.json += ']';
+  return last.json.c_str();
+}
+
+// The base's name that the page holds in the input buffer (nameBytes bytes of UTF-8,
+// without ".VLX"), as the program's DOS file system would write it: upper case, in
+// UTF-8; an empty string when it is no DOS name of one to eight characters.
+EMSCRIPTEN_KEEPALIVE const char* varilexe_base_dos_name(int nameBytes) {
+  const std::string name = exactDosName(std::string_view(last.input).substr(0, static_cast<std::size_t>(nameBytes)));
+  last.json = name.find('.') == std::string::npos ? cp437ToUtf8(name) : std::string();
   return last.json.c_str();
 }
 }

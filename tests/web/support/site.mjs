@@ -18,8 +18,9 @@ export function useSite() {
     for (const server of context.servers) await server.close();
     if (context.browser) await context.browser.close();
   });
+  // options.root: another copy of the site.
   context.serve = async (options = {}) => {
-    const server = await startServer(siteDirectory, options);
+    const server = await startServer(options.root || siteDirectory, options);
     context.servers.push(server);
     return server;
   };
