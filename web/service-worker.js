@@ -22,6 +22,14 @@ const scope = new URL(worker.registration.scope);
 /** @param {string | URL} url */
 function fromServer(url) { return fetch(url, { cache: 'no-store' }); }
 
+// A response read whole: held unread, its body would keep its connection to the server
+// busy, and the install would wait for ever on files queued behind a few such bodies.
+/** @param {Response} response */
+async function readWhole(response) {
+  const body = await response.blob();
+  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+}
+
 // A base's name as bases/index.txt gives it: a plain file name, never a path (the page
 // reads the list by the same rule).
 /** @param {string} name */
@@ -39,7 +47,7 @@ async function addListedBases(list, files) {
     const url = new URL('bases/' + encodeURIComponent(name), scope).href;
     if (files.has(url)) return;
     const response = await fromServer(url);
-    if (response.ok) files.set(url, response);
+    if (response.ok) files.set(url, await readWhole(response));
   }));
 }
 
@@ -54,7 +62,7 @@ async function keepSiteFiles() {
     const url = new URL(name, scope).href;
     const file = await fromServer(url);
     if (!file.ok) throw new Error(name + ': ' + file.status);
-    files.set(url, file);
+    files.set(url, await readWhole(file));
   }));
   const basesList = files.get(new URL('bases/index.txt', scope).href);
   if (basesList) await addListedBases(basesList, files);

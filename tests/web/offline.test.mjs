@@ -30,12 +30,19 @@ async function addBase(root, name) {
   await fs.appendFile(path.join(root, 'bases', 'index.txt'), name + '\n');
 }
 
+// Until the worker has kept the site and serves the page; a worker whose install never
+// ends fails the test instead of holding it.
 async function untilControlled(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
-  });
+  const controlled = await page.evaluate(() => Promise.race([
+    (async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      return true;
+    })(),
+    new Promise((resolve) => setTimeout(() => resolve(false), 30000)),
+  ]));
+  assert.ok(controlled, 'the service worker never took the page');
 }
 
 async function listedOnC(program) {
@@ -168,7 +175,8 @@ test('the manifest names the app in French and starts it where the site is', asy
 });
 
 test('the worker is registered under the version of the site files it keeps, and keeps each of them', async () => {
-  const program = await site.open();
+  const program = await site.open();  // a server that forbids any caching
+  await untilControlled(program.page);
   const kept = await program.page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     const list = await (await fetch('site-files.json')).json();
