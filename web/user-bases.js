@@ -279,7 +279,11 @@ export function createUserBases(focusScreen) {
     await loaded;
     const named = await whenProgram();
     for (const file of files.filter(function (file) { return isBaseFile(file.name); })) {
-      const holder = holderOf(named, file.name);
+      let holder = holderOf(named, file.name);
+      if (holder !== null && holder.leftOut) {  // a base that never reached D: goes without a question
+        takeOff(holder, holder.name !== file.name);
+        holder = null;
+      }
       if (holder !== null && holder.dosName !== null &&
           !window.confirm('Une base nommée «\u00a0' + shownName(holder.dosName) + '\u00a0» (fichier «\u00a0' + holder.name +
                           '\u00a0») est déjà sur le lecteur D. La remplacer par le fichier «\u00a0' + file.name + '\u00a0»\u00a0?'))

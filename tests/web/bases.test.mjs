@@ -237,11 +237,26 @@ test('a kept base that cannot be put on D: is left out with a message, and the p
   assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AB~1', 'BON'], await program.dump());
   await chooseFile(program, 'AB~1');
   await program.waitForText('Choix du mode de production :');
-  // Still listed, so that it can be removed.
+  // Still listed, so that it can be removed, or replaced by its file without a question.
   await program.page.getByRole('button', { name: 'Retirer CASSE.VLX' }).click();
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX']);
   assert.equal(await program.page.locator('#page-message').textContent(), '');
+  await program.page.evaluate(async () => {
+    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
+    const store = db.transaction('bases', 'readwrite').objectStore('bases');
+    store.put({ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' });
+    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
+    db.close();
+  });
+  await program.page.reload();
+  await program.idle();
+  const questions = [];
+  program.page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+  await openBases(program, [['casse.vlx', lecon]]);
+  await program.page.waitForFunction(() => [...document.querySelectorAll('#user-bases .file-name')].some((name) => name.textContent === 'casse.vlx'));
+  assert.deepEqual(await shortNames(program), ['AB~1', 'BON', 'CASSE']);
+  assert.deepEqual(questions, []);
   assert.deepEqual(program.errors, []);
 });
