@@ -270,9 +270,9 @@ class TmuxPane {
     return eventually([&] { return screen().contains(utf8); }, limit);
   }
   // Waits until the program waits for a key, having read every byte sent so far, in a
-  // wait that began after the last keys or resize. Call it before a resize too, so that
+  // wait that began after the last keys or resize, and until tmux has drawn all it
+  // wrote (two captures in a row are the same). Call it before a resize too, so that
   // the wait it is answered with is the one after it.
-  // Then tmux's screen is settled too: two captures in a row are the same.
   bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     if (!eventually([&] { return keyWaits_.waitedAfter(typed_, waitsBeforeAction_); }, limit)) return false;
