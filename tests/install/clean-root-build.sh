@@ -85,6 +85,8 @@ in_root DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q /build/varilexe >
   tail -20 "$work/apt.log" >&2
   exit 1
 }
+# The kept packages: those the archive no longer has go.
+in_root apt-get autoclean -q >>"$work/apt.log" 2>&1
 
 # The build, as an ordinary user as on the build daemons (so root's rights hide nothing).
 in_root useradd --home-dir /build --no-create-home builder
