@@ -144,9 +144,9 @@ uint8_t reportNotReady(Program& program) {
 bool askForSheet(Program& program) {
   showMessage(program, cp437("Positionner votre feuille en début de page puis ENTREE"));
   for (;;) {
-    const char* key = readKey(program.console);
-    if (keyIs(key, "CR")) return true;
-    if (keyIs(key, "ES")) return false;
+    const Key key = readKey(program.console);
+    if (key == Key::Enter) return true;
+    if (key == Key::Escape) return false;
   }
 }
 

@@ -59,12 +59,12 @@ uint16_t charsFromCursorToEnd(const Program& program) {
 bool chooseTargetSentence(Program& program) {
   bool forward = false;
   for (;;) {
-    const char* key = readKey(program.console);
-    if (keyIs(key, "CR")) return forward;
-    if (keyIs(key, "XR") || keyIs(key, "xr")) {
+    const Key key = readKey(program.console);
+    if (key == Key::Enter) return forward;
+    if (key == Key::Right || key == Key::CtrlRight) {
       toNextSentence(program, program.text.sentenceCount);
       forward = true;
-    } else if (keyIs(key, "XL") || keyIs(key, "xl")) {
+    } else if (key == Key::Left || key == Key::CtrlLeft) {
       toPreviousSentence(program);
       forward = false;
     }

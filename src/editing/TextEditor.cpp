@@ -19,7 +19,6 @@ namespace {
 
 using namespace Windows;
 
-constexpr char CtrlP = 16, CtrlS = 19, CtrlD = 4;
 constexpr int LeaveQuestionColumn = 6;
 constexpr int SentencePromptColumn = 20;
 constexpr int WordPromptColumn = 22;
@@ -81,14 +80,14 @@ void moveWordCommand(Program& program) {
   eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
 }
 
-bool arrowDirection(const char* key, Direction& direction) {
-  if (keyIs(key, "XL"))
+bool arrowDirection(Key key, Direction& direction) {
+  if (key == Key::Left)
     direction = Direction::Left;
-  else if (keyIs(key, "XR"))
+  else if (key == Key::Right)
     direction = Direction::Right;
-  else if (keyIs(key, "XU"))
+  else if (key == Key::Up)
     direction = Direction::Up;
-  else if (keyIs(key, "XD"))
+  else if (key == Key::Down)
     direction = Direction::Down;
   else
     return false;
@@ -96,33 +95,33 @@ bool arrowDirection(const char* key, Direction& direction) {
 }
 
 // Carries out one key; returns true when the user has confirmed leaving.
-bool handleKey(Program& program, const char* key) {
+bool handleKey(Program& program, Key key) {
   Direction direction;
-  if (keyIs(key, "ES")) return confirmLeaving(program);
-  if (isTypedCharacter(key)) {
-    typeCharacter(program, static_cast<uint8_t>(key[0]));
-  } else if (key[0] == CtrlP && key[1] == '\0') {
+  if (key == Key::Escape) return confirmLeaving(program);
+  if (key.isTypedCharacter()) {
+    typeCharacter(program, key.typedCharacter());
+  } else if (key == Key::ctrl('P')) {
     moveSentenceCommand(program);
-  } else if (keyIs(key, "IN")) {
+  } else if (key == Key::Insert) {
     toggleInsertMode(program);
-  } else if (keyIs(key, "DE")) {
+  } else if (key == Key::Delete) {
     deleteCharUnder(program);
     redisplayText(program);
-  } else if (keyIs(key, "BS")) {
+  } else if (key == Key::Backspace) {
     deleteCharBefore(program);
     redisplayText(program);
-  } else if (keyIs(key, "xr")) {
+  } else if (key == Key::CtrlRight) {
     toNextSentence(program, program.text.sentenceCount - 1);
     redisplayText(program);
-  } else if (keyIs(key, "xl")) {
+  } else if (key == Key::CtrlLeft) {
     toPreviousSentence(program);
     redisplayText(program);
-  } else if (keyIs(key, "CR")) {
+  } else if (key == Key::Enter) {
     toEndOfNextSentence(program);
     redisplayText(program);
-  } else if (key[0] == CtrlS && key[1] == '\0') {
+  } else if (key == Key::ctrl('S')) {
     askToDeleteSentence(program);
-  } else if (key[0] == CtrlD && key[1] == '\0') {
+  } else if (key == Key::ctrl('D')) {
     moveWordCommand(program);
   } else if (arrowDirection(key, direction)) {
     const uint16_t sentence = program.edit.curSentence;

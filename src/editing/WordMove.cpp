@@ -90,11 +90,11 @@ int chooseTarget(Program& program, const Move& move) {
   int target = move.word;
   for (;;) {
     if (placeCursor(program)) markWord(program, move);
-    const char* key = readKey(program.console);
-    if (keyIs(key, "CR")) return target;
-    if ((keyIs(key, "XL") || keyIs(key, "xl")) && target != move.start) {
+    const Key key = readKey(program.console);
+    if (key == Key::Enter) return target;
+    if ((key == Key::Left || key == Key::CtrlLeft) && target != move.start) {
       target = previousWordStartWithin(program.text, target, move.start);
-    } else if ((keyIs(key, "XR") || keyIs(key, "xr")) && target != move.end) {
+    } else if ((key == Key::Right || key == Key::CtrlRight) && target != move.end) {
       target = nextWordWithin(program.text, target, move.end);
     } else {
       continue;

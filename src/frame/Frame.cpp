@@ -133,13 +133,13 @@ void installDiskErrorHandler(Program& program) {
     const int x = centredColumn(MessageAreaWidth, static_cast<int>(kDiskError.size()));
     printText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
     for (;;) {
-      const char* key = readKey(console);
-      if (keyIs(key, "CR")) {
+      const Key key = readKey(console);
+      if (key == Key::Enter) {
         eraseText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
         return;
       }
       // Escape leaves the message standing; the call fails all the same.
-      if (keyIs(key, "ES")) return;
+      if (key == Key::Escape) return;
     }
   });
 }

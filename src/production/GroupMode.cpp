@@ -182,17 +182,17 @@ int chooseValue(GroupSession& s, ValueList list, int first) {
     clearValueField(console, row);
     const std::string text = valueText(list, v);
     printText(console, text, (19 - static_cast<int>(text.size())) / 2 + 1, 1, ScratchBox, Colour::BlackOnGrey);
-    const char* key = readKey(console);
-    if (keyIs(key, "XL")) v = (v + count - 1) % count;
-    if (keyIs(key, "XR")) v = (v + 1) % count;
+    const Key key = readKey(console);
+    if (key == Key::Left) v = (v + count - 1) % count;
+    if (key == Key::Right) v = (v + 1) % count;
     int result = v;
-    if (keyIs(key, "XU"))
+    if (key == Key::Up)
       result = ValueUp;
-    else if (keyIs(key, "XD") || keyIs(key, " "))
+    else if (key == Key::Down || key == Key::character(' '))
       result = ValueDown;
-    else if (keyIs(key, "ES"))
+    else if (key == Key::Escape)
       result = ValueEscape;
-    else if (!keyIs(key, "CR"))
+    else if (key != Key::Enter)
       continue;
     clearValueField(console, row);
     return result;
@@ -297,11 +297,11 @@ KindMenuResult groupKindMenu(GroupSession& s) {
       if (useValueField(s, list, selection, result)) return result;
       continue;
     }
-    const char* key = readKey(s.console);
-    if (keyIs(key, "ES")) return KindMenuResult::Back;
-    if (keyIs(key, "XD")) selection = (selection + 1) % 4;
-    if (keyIs(key, "XU")) selection = (selection + 3) % 4;
-    if (keyIs(key, "CR")) return selection == 0 ? KindMenuResult::EndText : KindMenuResult::EndSentence;
+    const Key key = readKey(s.console);
+    if (key == Key::Escape) return KindMenuResult::Back;
+    if (key == Key::Down) selection = (selection + 1) % 4;
+    if (key == Key::Up) selection = (selection + 3) % 4;
+    if (key == Key::Enter) return selection == 0 ? KindMenuResult::EndText : KindMenuResult::EndSentence;
   }
 }
 

@@ -108,17 +108,17 @@ uint8_t SentenceSession::run() {
   if (!propose()) return textFull();
   for (;;) {
     program_.textShown.showProduction(count_, out_);
-    const char* key = readKey(console_);
+    const Key key = readKey(console_);
     bool newProposal = false;
-    if (keyIs(key, "A") || keyIs(key, "a") || keyIs(key, "CR")) {
+    if (key == Key::character('A') || key == Key::character('a') || key == Key::Enter) {
       accept();
       newProposal = true;
-    } else if (keyIs(key, "R") || keyIs(key, "r")) {
+    } else if (key == Key::character('R') || key == Key::character('r')) {
       eraseText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
       newProposal = true;
-    } else if (keyIs(key, "S") || keyIs(key, "s")) {
+    } else if (key == Key::character('S') || key == Key::character('s')) {
       return count_;
-    } else if (keyIs(key, "ES")) {
+    } else if (key == Key::Escape) {
       if (count_ == 0) return 0;
       takeBack();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The console state every screen draws through: the window table, the end position
-// of the last print, the saved screens and the key reader's buffer.
+// of the last print and the saved screens.
 
 #include <array>
 #include <cstdint>
@@ -39,7 +39,6 @@ struct Console {
   uint8_t printEndRow = 1;  // window-relative, 1-based
   uint8_t printEndColumn = 1;
   std::array<std::unique_ptr<ScreenImage>, 3> savedScreens;
-  char keyCode[3] = {0, 0, 0};  // the key reader's buffer
   bool displayKnown = false;
   bool colourDisplay = true;
 };

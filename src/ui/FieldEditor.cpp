@@ -57,23 +57,23 @@ void typeCharacter(Field& field, char c) {
 }
 
 // Applies one key that does not end the editing.
-void applyKey(Console& console, Field& field, const char* key) {
-  if (keyIs(key, "XL")) {
+void applyKey(Console& console, Field& field, Key key) {
+  if (key == Key::Left) {
     if (field.cursor > 0) --field.cursor;
-  } else if (keyIs(key, "XR")) {
+  } else if (key == Key::Right) {
     if (field.cursor < field.length) ++field.cursor;
-  } else if (keyIs(key, "XU")) {
+  } else if (key == Key::Up) {
     if (field.cursor >= field.width) field.cursor -= field.width;
-  } else if (keyIs(key, "XD")) {
+  } else if (key == Key::Down) {
     if (field.length - field.cursor >= field.width) field.cursor += field.width;
-  } else if (keyIs(key, "IN")) {
+  } else if (key == Key::Insert) {
     toggleInsert(console, field);
-  } else if (keyIs(key, "DE")) {
+  } else if (key == Key::Delete) {
     if (field.cursor < field.length) removeCharacterAt(field, field.cursor);
-  } else if (keyIs(key, "BS")) {
+  } else if (key == Key::Backspace) {
     if (field.cursor > 0) removeCharacterAt(field, --field.cursor);
-  } else if (isTypedCharacter(key)) {
-    typeCharacter(field, key[0]);
+  } else if (key.isTypedCharacter()) {
+    typeCharacter(field, static_cast<char>(key.typedCharacter()));
   }
 }
 
@@ -90,12 +90,12 @@ uint8_t editField(Console& console, char* buffer, uint8_t maximumLength, uint8_t
   uint8_t result;
   for (;;) {
     drawField(console, field, attribute, area);
-    const char* key = readKey(console);
-    if (keyIs(key, "ES")) {
+    const Key key = readKey(console);
+    if (key == Key::Escape) {
       result = EscapeResult;
       break;
     }
-    if (keyIs(key, "CR")) {
+    if (key == Key::Enter) {
       result = EnterResult;
       break;
     }

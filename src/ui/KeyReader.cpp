@@ -1,77 +1,13 @@
 #include "ui/KeyReader.h"
 
-namespace {
-
-struct NamedKey {
-  unsigned char code;
-  const char* name;
-};
-
-constexpr NamedKey kNamedCharacters[] = {
-    {0x0D, "CR"}, {0x08, "BS"}, {0x09, "TR"}, {0x1B, "ES"}, {0x0A, "cr"},
-};
-
-constexpr NamedKey kSingleExtendedKeys[] = {
-    {0x0F, "TL"}, {0x47, "HO"}, {0x48, "XU"}, {0x49, "PU"}, {0x4B, "XL"}, {0x4D, "XR"},
-    {0x4F, "EN"}, {0x50, "XD"}, {0x51, "PD"}, {0x52, "IN"}, {0x53, "DE"}, {0x72, "pr"},
-    {0x73, "xl"}, {0x74, "xr"}, {0x75, "en"}, {0x76, "pd"}, {0x77, "ho"}, {0x84, "pu"},
-};
-
-// Letters in the order of the PC keyboard's scan codes, row by row.
-constexpr char kLetterRows[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
-
-struct KeyFamily {
-  unsigned char first, last;
-  char prefix;
-  int offset;      // second character = scan code - offset (unused for letters)
-  int letterBase;  // index into kLetterRows of the first scan code, or -1
-};
-
-constexpr KeyFamily kFamilies[] = {
-    {0x10, 0x19, '$', 0, 0},     {0x1E, 0x26, '$', 0, 10},    {0x2C, 0x32, '$', 0, 19},    {0x3B, 0x44, 'F', 0x0A, -1},
-    {0x54, 0x5D, 'S', 0x23, -1}, {0x5E, 0x67, 'C', 0x2D, -1}, {0x68, 0x71, 'A', 0x37, -1}, {0x78, 0x81, '#', 0x47, -1},
-};
-
-void setName(char* buffer, const char* name) {
-  buffer[0] = name[0];
-  buffer[1] = name[1];
-  buffer[2] = '\0';
-}
-
-void decodeExtended(char* buffer, unsigned char scan) {
-  for (const auto& family : kFamilies) {
-    if (scan < family.first || scan > family.last) continue;
-    buffer[0] = family.prefix;
-    buffer[1] = family.letterBase >= 0 ? kLetterRows[family.letterBase + (scan - family.first)]
-                                       : static_cast<char>(scan - family.offset);
-    return;
-  }
-  for (const auto& key : kSingleExtendedKeys) {
-    if (key.code == scan) {
-      setName(buffer, key.name);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
-const char* readKey(Console& console) {
-  char* buffer = console.keyCode;
-  buffer[0] = buffer[1] = buffer[2] = '\0';
-  const unsigned char c = console.machine.readConsoleChar();
-  buffer[0] = static_cast<char>(c);
-  if (c != 0) {
-    for (const auto& key : kNamedCharacters)
-      if (key.code == c) setName(buffer, key.name);
-    return buffer;
-  }
-  decodeExtended(buffer, console.machine.readConsoleChar());
-  return buffer;
+Key readKey(Console& console) {
+  const uint8_t c = console.machine.readConsoleChar();
+  if (c != 0) return Key::character(c);
+  return Key::extended(console.machine.readConsoleChar());
 }
 
 void waitForEnter(Console& console) {
-  while (!keyIs(readKey(console), "CR")) {
+  while (readKey(console) != Key::Enter) {
   }
 }
 

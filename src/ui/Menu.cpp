@@ -32,15 +32,15 @@ uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, uin
   int selection = initialSelection < count ? initialSelection : 0;
   for (;;) {
     drawEntries(console, entries, count, window, centred != 0, rowStep, firstRow, selection);
-    const char* key = readKey(console);
+    Key key = readKey(console);
     // F1 neither redraws nor moves the bar, so the loop reads again at once.
-    while (keyIs(key, "F1")) {
+    while (key == Key::F1) {
       if (helpAllowed == 1) showHelp(console);
       key = readKey(console);
     }
-    if (keyIs(key, "ES")) return EscapeChoice;
-    if (keyIs(key, "CR")) return static_cast<uint8_t>(selection);
-    if (keyIs(key, "XD") || keyIs(key, " ")) selection = (selection + 1) % count;
-    if (keyIs(key, "XU") || keyIs(key, "BS")) selection = (selection + count - 1) % count;
+    if (key == Key::Escape) return EscapeChoice;
+    if (key == Key::Enter) return static_cast<uint8_t>(selection);
+    if (key == Key::Down || key == Key::character(' ')) selection = (selection + 1) % count;
+    if (key == Key::Up || key == Key::Backspace) selection = (selection + count - 1) % count;
   }
 }

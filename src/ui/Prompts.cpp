@@ -25,13 +25,13 @@ void flashMessageLine(Console& console) {
 
 uint8_t askYesNo(Console& console, uint8_t helpAllowed) {
   for (;;) {
-    const char* key = readKey(console);
-    if (keyIs(key, "F1")) {
+    const Key key = readKey(console);
+    if (key == Key::F1) {
       if (helpAllowed != 0) showHelp(console);
       continue;
     }
-    if (keyIs(key, "ES")) return EscapeResult;
-    if (key[0] == 'o' || key[0] == 'O') return 1;
-    if (key[0] == 'n' || key[0] == 'N') return 0;
+    if (key == Key::Escape) return EscapeResult;
+    if (key == Key::character('o') || key == Key::character('O')) return 1;
+    if (key == Key::character('n') || key == Key::character('N')) return 0;
   }
 }

@@ -42,9 +42,9 @@ bool acknowledgeInvalidDrive(Console& console) {
   flashMessageLine(console);
   writeMessage(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive);
   for (;;) {
-    const char* key = readKey(console);
-    if (keyIs(key, "ES")) return false;
-    if (keyIs(key, "CR")) break;
+    const Key key = readKey(console);
+    if (key == Key::Escape) return false;
+    if (key == Key::Enter) break;
   }
   eraseText(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive, 1, Windows::MessageLine,
             Colour::BlackOnGrey);
@@ -138,9 +138,9 @@ bool browse(Program& program, const std::string& pattern, int listWindow) {
     int selection = 0;
     for (;;) {
       drawListing(console, list, selection, listWindow);
-      const char* key = readKey(console);
-      if (keyIs(key, "ES")) return false;
-      if (keyIs(key, "CR")) break;
+      const Key key = readKey(console);
+      if (key == Key::Escape) return false;
+      if (key == Key::Enter) break;
       selection = moveInGrid(key, selection, list.count());
     }
     if (openEntry(program, list, list.entries[selection], listWindow) == Opened::Chosen) return true;

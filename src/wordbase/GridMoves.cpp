@@ -20,13 +20,13 @@ int rowUp(int selection, int count) {
 
 }  // namespace
 
-int moveInGrid(const char* key, int selection, int count) {
+int moveInGrid(Key key, int selection, int count) {
   if (count <= 0) return 0;
-  if (keyIs(key, "XR") || keyIs(key, " ")) return (selection + 1) % count;
-  if (keyIs(key, "XL")) return (selection + count - 1) % count;
+  if (key == Key::Right || key == Key::character(' ')) return (selection + 1) % count;
+  if (key == Key::Left) return (selection + count - 1) % count;
   // A single row has no row to go to.
   if (count <= Columns) return selection;
-  if (keyIs(key, "XD")) return rowDown(selection, count);
-  if (keyIs(key, "XU")) return rowUp(selection, count);
+  if (key == Key::Down) return rowDown(selection, count);
+  if (key == Key::Up) return rowUp(selection, count);
   return selection;
 }

@@ -22,7 +22,7 @@ const std::vector<std::string> Sentences = {
     std::string(69, 'a'), "short one ", std::string(39, 'c'), std::string(40, 'd'), std::string(49, 'e'), "end ",
 };
 
-std::string toSentence(int index) { return repeat(Key::CtrlRight, index); }
+std::string toSentence(int index) { return repeat(KeyBytes::CtrlRight, index); }
 
 struct CursorCase {
   const char* what;
@@ -32,35 +32,36 @@ struct CursorCase {
 
 TEST(EditorCursor, MovesFollowTheLayoutOfTheText) {
   const std::vector<CursorCase> cases = {
-      {"Left on the first cell", Key::Left, 0, 0, 1, 1},
-      {"Up on the first row", repeat(Key::Right, 5) + Key::Up, 0, 5, 6, 1},
-      {"Right", Key::Right, 0, 1, 2, 1},
-      {"Right from column 40 wraps", repeat(Key::Right, 40), 0, 40, 1, 2},
-      {"Left from column 1 of a second row", Key::Down + Key::Left, 0, 39, 40, 1},
-      {"Right from a terminator", repeat(Key::Right, 70), 1, 0, 1, 3},
-      {"Left from a sentence start", toSentence(1) + Key::Left, 0, 69, 30, 2},
-      {"Down keeps the column", repeat(Key::Right, 10) + Key::Down, 0, 50, 11, 2},
-      {"Down over a shorter last row", repeat(Key::Right, 34) + Key::Down, 1, 0, 1, 3},
-      {"Up from a second row keeps the column", Key::Down + repeat(Key::Right, 3) + Key::Up, 0, 3, 4, 1},
-      {"Up from a first row lands on the terminator", toSentence(1) + Key::Up, 0, 69, 30, 2},
-      {"Up from column 5 too", toSentence(1) + repeat(Key::Right, 4) + Key::Up, 0, 69, 30, 2},
-      {"Down onto a terminator in column 40", toSentence(2) + repeat(Key::Right, 39), 2, 39, 40, 4},
-      {"Down from a one-row sentence", toSentence(2) + Key::Down, 3, 0, 1, 5},
-      {"Up onto a terminator in column 40", toSentence(3) + Key::Up, 2, 39, 40, 4},
-      {"Down onto a row holding only a terminator", toSentence(3) + Key::Down, 3, 40, 1, 6},
-      {"Right from column 40 onto that row", toSentence(3) + repeat(Key::Right, 40), 3, 40, 1, 6},
-      {"Down from that row", toSentence(3) + Key::Down + Key::Down, 4, 0, 1, 7},
-      {"Down from column 30 over a 10-cell last row", toSentence(4) + repeat(Key::Right, 29) + Key::Down, 5, 0, 1, 9},
-      {"Down in the last sentence", toSentence(5) + Key::Right + Key::Down, 5, 1, 2, 9},
-      {"Right on the last terminator", toSentence(5) + repeat(Key::Right, 6), 5, 4, 5, 9},
-      {"Ctrl+Left in the middle of the first sentence", repeat(Key::Right, 5) + Key::CtrlLeft, 0, 5, 6, 1},
-      {"Ctrl+Left from a second row", toSentence(4) + Key::Down + Key::CtrlLeft, 3, 0, 1, 5},
-      {"Ctrl+Right from a middle", repeat(Key::Right, 50) + Key::CtrlRight, 1, 0, 1, 3},
-      {"Ctrl+Right in the last sentence", toSentence(5) + Key::Right + Key::CtrlRight, 5, 1, 2, 9},
-      {"Enter: end of the next sentence", repeat(Key::Right, 5) + Key::Enter, 1, 10, 11, 3},
-      {"Enter onto a row holding only a terminator", toSentence(2) + Key::Enter, 3, 40, 1, 6},
-      {"Enter in the one before the last", toSentence(4) + Key::Enter, 5, 4, 5, 9},
-      {"Enter in the last sentence", toSentence(5) + Key::Enter, 5, 4, 5, 9},
+      {"Left on the first cell", KeyBytes::Left, 0, 0, 1, 1},
+      {"Up on the first row", repeat(KeyBytes::Right, 5) + KeyBytes::Up, 0, 5, 6, 1},
+      {"Right", KeyBytes::Right, 0, 1, 2, 1},
+      {"Right from column 40 wraps", repeat(KeyBytes::Right, 40), 0, 40, 1, 2},
+      {"Left from column 1 of a second row", KeyBytes::Down + KeyBytes::Left, 0, 39, 40, 1},
+      {"Right from a terminator", repeat(KeyBytes::Right, 70), 1, 0, 1, 3},
+      {"Left from a sentence start", toSentence(1) + KeyBytes::Left, 0, 69, 30, 2},
+      {"Down keeps the column", repeat(KeyBytes::Right, 10) + KeyBytes::Down, 0, 50, 11, 2},
+      {"Down over a shorter last row", repeat(KeyBytes::Right, 34) + KeyBytes::Down, 1, 0, 1, 3},
+      {"Up from a second row keeps the column", KeyBytes::Down + repeat(KeyBytes::Right, 3) + KeyBytes::Up, 0, 3, 4, 1},
+      {"Up from a first row lands on the terminator", toSentence(1) + KeyBytes::Up, 0, 69, 30, 2},
+      {"Up from column 5 too", toSentence(1) + repeat(KeyBytes::Right, 4) + KeyBytes::Up, 0, 69, 30, 2},
+      {"Down onto a terminator in column 40", toSentence(2) + repeat(KeyBytes::Right, 39), 2, 39, 40, 4},
+      {"Down from a one-row sentence", toSentence(2) + KeyBytes::Down, 3, 0, 1, 5},
+      {"Up onto a terminator in column 40", toSentence(3) + KeyBytes::Up, 2, 39, 40, 4},
+      {"Down onto a row holding only a terminator", toSentence(3) + KeyBytes::Down, 3, 40, 1, 6},
+      {"Right from column 40 onto that row", toSentence(3) + repeat(KeyBytes::Right, 40), 3, 40, 1, 6},
+      {"Down from that row", toSentence(3) + KeyBytes::Down + KeyBytes::Down, 4, 0, 1, 7},
+      {"Down from column 30 over a 10-cell last row", toSentence(4) + repeat(KeyBytes::Right, 29) + KeyBytes::Down, 5,
+       0, 1, 9},
+      {"Down in the last sentence", toSentence(5) + KeyBytes::Right + KeyBytes::Down, 5, 1, 2, 9},
+      {"Right on the last terminator", toSentence(5) + repeat(KeyBytes::Right, 6), 5, 4, 5, 9},
+      {"Ctrl+Left in the middle of the first sentence", repeat(KeyBytes::Right, 5) + KeyBytes::CtrlLeft, 0, 5, 6, 1},
+      {"Ctrl+Left from a second row", toSentence(4) + KeyBytes::Down + KeyBytes::CtrlLeft, 3, 0, 1, 5},
+      {"Ctrl+Right from a middle", repeat(KeyBytes::Right, 50) + KeyBytes::CtrlRight, 1, 0, 1, 3},
+      {"Ctrl+Right in the last sentence", toSentence(5) + KeyBytes::Right + KeyBytes::CtrlRight, 5, 1, 2, 9},
+      {"Enter: end of the next sentence", repeat(KeyBytes::Right, 5) + KeyBytes::Enter, 1, 10, 11, 3},
+      {"Enter onto a row holding only a terminator", toSentence(2) + KeyBytes::Enter, 3, 40, 1, 6},
+      {"Enter in the one before the last", toSentence(4) + KeyBytes::Enter, 5, 4, 5, 9},
+      {"Enter in the last sentence", toSentence(5) + KeyBytes::Enter, 5, 4, 5, 9},
   };
   for (const CursorCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,9 +16,9 @@
 
 namespace editor_test {
 
-inline const std::string CtrlP = Key::ctrl('P');
-inline const std::string CtrlS = Key::ctrl('S');
-inline const std::string CtrlD = Key::ctrl('D');
+inline const std::string CtrlP = KeyBytes::ctrl('P');
+inline const std::string CtrlS = KeyBytes::ctrl('S');
+inline const std::string CtrlD = KeyBytes::ctrl('D');
 
 // Stores the sentences back to back in the given storage order (by default reading
 // order), each with its terminator; the table lists them in reading order.

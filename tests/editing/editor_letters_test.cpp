@@ -18,7 +18,7 @@ std::string repeat(const std::string& key, int count) {
 
 TEST(EditorLetters, InsertModeInsertsAndMovesTheCursorOn) {
   Editor e({"the cat ", "a dog "});
-  e.type(repeat(Key::Right, 4) + "big ");
+  e.type(repeat(KeyBytes::Right, 4) + "big ");
   EXPECT_EQ(e.sentences(), (Texts{"the big cat ", "a dog "}));
   EXPECT_EQ(e.cursorColumn(), 9);
   EXPECT_EQ(e.windowRow(1), shown("The big cat"));
@@ -27,7 +27,7 @@ TEST(EditorLetters, InsertModeInsertsAndMovesTheCursorOn) {
 
 TEST(EditorLetters, InsertionInColumn40ContinuesOnTheNextRow) {
   Editor e({std::string(39, 'a'), "b "});
-  e.type(repeat(Key::Right, 39) + "x");  // on the terminator in column 40
+  e.type(repeat(KeyBytes::Right, 39) + "x");  // on the terminator in column 40
   EXPECT_EQ(e.sentences()[0], std::string(39, 'a') + "x");
   EXPECT_EQ(e.cursorColumn(), 1);
   EXPECT_EQ(e.cursorRow(), 2);
@@ -36,34 +36,34 @@ TEST(EditorLetters, InsertionInColumn40ContinuesOnTheNextRow) {
 
 TEST(EditorLetters, OverwriteModeReplacesAndInsertsOnTheTerminator) {
   Editor e({"the cat ", "a dog "});
-  e.type(Key::Insert);
+  e.type(KeyBytes::Insert);
   EXPECT_EQ(e.p.machine.cursorFirstLine(), 6);  // underline
-  e.type(repeat(Key::Right, 4) + "dogs!");
+  e.type(repeat(KeyBytes::Right, 4) + "dogs!");
   EXPECT_EQ(e.sentences(), (Texts{"the dogs!", "a dog "}));
   EXPECT_EQ(e.state().curOffset, 9);
-  e.type(Key::Insert);
+  e.type(KeyBytes::Insert);
   EXPECT_EQ(e.p.machine.cursorFirstLine(), 0);  // block again
 }
 
 TEST(EditorLetters, DeleteRemovesUnderTheCursorButNeverJoinsSentences) {
   Editor e({"the cat ", "a dog "});
-  e.type(repeat(Key::Right, 4) + Key::Delete + Key::Delete);
+  e.type(repeat(KeyBytes::Right, 4) + KeyBytes::Delete + KeyBytes::Delete);
   EXPECT_EQ(e.sentences(), (Texts{"the t ", "a dog "}));
   EXPECT_EQ(e.cursorColumn(), 5);
-  e.type(Key::Right + Key::Right + Key::Delete);  // on the terminator
+  e.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Delete);  // on the terminator
   EXPECT_EQ(e.sentences(), (Texts{"the t ", "a dog "}));
   EXPECT_EQ(e.windowRow(1), shown("The t"));
 }
 
 TEST(EditorLetters, BackspaceAtColumn1OfASecondRowRemovesTheLastCharacterOfTheFirst) {
   Editor e({std::string(39, 'a') + "bcd "});
-  e.type(Key::Down + Key::Backspace);
+  e.type(KeyBytes::Down + KeyBytes::Backspace);
   EXPECT_EQ(e.sentences()[0], std::string(39, 'a') + "cd ");
   EXPECT_EQ(e.cursorColumn(), 40);
   EXPECT_EQ(e.cursorRow(), 1);
   EXPECT_EQ(e.windowRow(1), shown("A" + std::string(38, 'a') + "c"));
   EXPECT_EQ(e.windowRow(2), shown("d"));
-  e.type(repeat(Key::Left, 39) + Key::Backspace);  // at the start of the sentence
+  e.type(repeat(KeyBytes::Left, 39) + KeyBytes::Backspace);  // at the start of the sentence
   EXPECT_EQ(e.sentences()[0], std::string(39, 'a') + "cd ");
 }
 
@@ -79,7 +79,7 @@ TEST(EditorLetters, ASentenceEmptiedByDeleteOrBackspaceGoesUnlessItIsTheOnlyOne)
   const std::vector<EmptyingCase> cases = {
       {"Delete in a middle sentence",
        {"one ", "ab", "three "},
-       Key::Down + Key::Delete + Key::Delete,
+       KeyBytes::Down + KeyBytes::Delete + KeyBytes::Delete,
        {"one ", "three "},
        1,
        0,
@@ -87,22 +87,29 @@ TEST(EditorLetters, ASentenceEmptiedByDeleteOrBackspaceGoesUnlessItIsTheOnlyOne)
        2},
       {"Backspace in a middle sentence",
        {"one ", "ab", "three "},
-       Key::Down + Key::Right + Key::Right + Key::Backspace + Key::Backspace,
+       KeyBytes::Down + KeyBytes::Right + KeyBytes::Right + KeyBytes::Backspace + KeyBytes::Backspace,
        {"one ", "three "},
        1,
        0,
        1,
        2},
-      {"Delete in the last sentence", {"one ", "ab"}, Key::Down + Key::Delete + Key::Delete, {"one "}, 0, 4, 5, 1},
-      {"Backspace in the last sentence",
+      {"Delete in the last sentence",
        {"one ", "ab"},
-       Key::Down + Key::Right + Key::Right + Key::Backspace + Key::Backspace,
+       KeyBytes::Down + KeyBytes::Delete + KeyBytes::Delete,
        {"one "},
        0,
        4,
        5,
        1},
-      {"Delete in the only sentence", {"ab"}, Key::Delete + Key::Delete, {""}, 0, 0, 1, 1},
+      {"Backspace in the last sentence",
+       {"one ", "ab"},
+       KeyBytes::Down + KeyBytes::Right + KeyBytes::Right + KeyBytes::Backspace + KeyBytes::Backspace,
+       {"one "},
+       0,
+       4,
+       5,
+       1},
+      {"Delete in the only sentence", {"ab"}, KeyBytes::Delete + KeyBytes::Delete, {""}, 0, 0, 1, 1},
   };
   for (const EmptyingCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +125,7 @@ TEST(EditorLetters, ASentenceEmptiedByDeleteOrBackspaceGoesUnlessItIsTheOnlyOne)
 
 TEST(EditorLetters, TheOnlySentenceLeftEmptyTakesTypingAgain) {
   Editor e({"ab"});
-  e.type(Key::Delete + Key::Delete + "cd");
+  e.type(KeyBytes::Delete + KeyBytes::Delete + "cd");
   EXPECT_EQ(e.sentences(), Texts{"cd"});
   EXPECT_EQ(e.windowRow(1), shown("Cd"));
 }
@@ -138,11 +145,11 @@ TEST(EditorLetters, InAFullWindowOnlyASentenceWithAFreeCellInItsLastRowTakesTypi
   e.type("zz");
   EXPECT_EQ(e.sentences(), text);
   EXPECT_EQ(e.cursorColumn(), 1);
-  e.type(Key::Insert + "zz");  // overwriting inserts only on a terminator
+  e.type(KeyBytes::Insert + "zz");  // overwriting inserts only on a terminator
   EXPECT_EQ(e.sentences()[0], "zz" + std::string(37, 'x'));
-  e.type(repeat(Key::Right, 37) + "q");  // on the terminator: an insertion, refused
+  e.type(repeat(KeyBytes::Right, 37) + "q");  // on the terminator: an insertion, refused
   EXPECT_EQ(e.sentences()[0], "zz" + std::string(37, 'x'));
-  e.type(Key::Insert + repeat(Key::CtrlRight, 19) + "ok ");
+  e.type(KeyBytes::Insert + repeat(KeyBytes::CtrlRight, 19) + "ok ");
   EXPECT_EQ(e.sentences()[19], "ok last ");
   EXPECT_EQ(e.windowRow(20), shown("Ok last"));
 }
@@ -155,9 +162,9 @@ TEST(EditorLetters, WithAFreeRowLeftAFullSentenceMayGrowIntoIt) {
   EXPECT_EQ(e.sentences()[0], "ya" + std::string(38, 'x'));
   EXPECT_EQ(e.state().rowsShown, 20);
   EXPECT_EQ(e.windowRow(20), shown("S" + std::string(38, 'x')));
-  e.type(Key::CtrlRight + "y");  // the second one has no free cell and no row is left
+  e.type(KeyBytes::CtrlRight + "y");  // the second one has no free cell and no row is left
   EXPECT_EQ(e.sentences()[1], text[1]);
-  e.type(Key::CtrlLeft + "w");  // the first one has free cells in its second row
+  e.type(KeyBytes::CtrlLeft + "w");  // the first one has free cells in its second row
   EXPECT_EQ(e.sentences()[0], "wya" + std::string(38, 'x'));
 }
 
@@ -165,9 +172,9 @@ TEST(EditorLetters, WithAFreeRowLeftAFullSentenceMayGrowIntoIt) {
 TEST(EditorLetters, EditsShiftTheSentencesStoredAfterThemWhateverTheirReadingOrder) {
   const Texts text = {"first one ", "second one ", "third one "};
   Editor e(text, {2, 0, 1});  // stored third, first, second
-  e.type(repeat(Key::Right, 5) + "ly");
-  e.type(Key::CtrlRight + Key::Delete + Key::Delete);
-  e.type(Key::CtrlRight + Key::Right + Key::Backspace);
+  e.type(repeat(KeyBytes::Right, 5) + "ly");
+  e.type(KeyBytes::CtrlRight + KeyBytes::Delete + KeyBytes::Delete);
+  e.type(KeyBytes::CtrlRight + KeyBytes::Right + KeyBytes::Backspace);
   EXPECT_EQ(e.sentences(), (Texts{"firstly one ", "cond one ", "hird one "}));
   EXPECT_EQ(e.windowRow(1), shown("Firstly one"));
   EXPECT_EQ(e.windowRow(2), shown("Cond one"));
@@ -176,8 +183,9 @@ TEST(EditorLetters, EditsShiftTheSentencesStoredAfterThemWhateverTheirReadingOrd
 
 TEST(EditorLetters, EditsAfterASentenceMoveChangeTheRightBytes) {
   Editor e({"aa ", "bb ", "cc "});
-  e.type(CtrlP + Key::Right + Key::Right + Key::Right + Key::Enter);  // aa to the end
-  e.type(Key::CtrlLeft + Key::CtrlLeft + "x" + Key::CtrlRight + Key::Delete + Key::Enter + Key::Backspace);
+  e.type(CtrlP + KeyBytes::Right + KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // aa to the end
+  e.type(KeyBytes::CtrlLeft + KeyBytes::CtrlLeft + "x" + KeyBytes::CtrlRight + KeyBytes::Delete + KeyBytes::Enter +
+         KeyBytes::Backspace);
   EXPECT_EQ(e.sentences(), (Texts{"xbb ", "c ", "aa"}));
 }
 

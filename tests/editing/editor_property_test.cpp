@@ -58,17 +58,18 @@ RandomText randomText(Random& random) {
 }
 
 std::string randomArrow(Random& random) {
-  static const std::string arrows[] = {Key::Left, Key::Right, Key::Up, Key::Down};
+  static const std::string arrows[] = {KeyBytes::Left, KeyBytes::Right, KeyBytes::Up, KeyBytes::Down};
   return arrows[draw(random, 0, 3)];
 }
 
 // Keys of a positioning loop: jumps both ways, some ignored keys, then Enter.
 std::string positioningKeys(Random& random) {
-  static const std::string keys[] = {Key::Left, Key::Right, Key::CtrlLeft, Key::CtrlRight, Key::Up, "x", Key::Escape};
+  static const std::string keys[] = {
+      KeyBytes::Left, KeyBytes::Right, KeyBytes::CtrlLeft, KeyBytes::CtrlRight, KeyBytes::Up, "x", KeyBytes::Escape};
   std::string out;
   const int count = draw(random, 0, 7);
   for (int i = 0; i < count; ++i) out += keys[draw(random, 0, chance(random, 85) ? 3 : 6)];
-  return out + Key::Enter;
+  return out + KeyBytes::Enter;
 }
 
 class RandomSession {
@@ -88,27 +89,28 @@ class RandomSession {
     if (kind <= 30) {
       send(randomArrow(random_));
     } else if (kind <= 40) {
-      static const std::string jumps[] = {Key::CtrlLeft, Key::CtrlRight, Key::Enter};
+      static const std::string jumps[] = {KeyBytes::CtrlLeft, KeyBytes::CtrlRight, KeyBytes::Enter};
       send(jumps[draw(random_, 0, 2)]);
     } else if (kind <= 60) {
       static const std::string letters[] = {"a", "e", " ", "Z", "7", cp437("é")};
       send(letters[draw(random_, 0, 5)]);
     } else if (kind <= 63) {
-      send(Key::Insert);
+      send(KeyBytes::Insert);
     } else if (kind <= 78) {
-      send(chance(random_, 50) ? Key::Delete : Key::Backspace);
+      send(chance(random_, 50) ? KeyBytes::Delete : KeyBytes::Backspace);
     } else if (kind <= 82) {
-      static const std::string answers[] = {"O", "n", Key::Escape};
+      static const std::string answers[] = {"O", "n", KeyBytes::Escape};
       send(CtrlS + answers[draw(random_, 0, 2)]);
     } else if (kind <= 88) {
       moveSentence();
     } else if (kind <= 96) {
       moveWord();
     } else if (kind <= 98) {
-      static const std::string answers[] = {"N", Key::Escape};
-      send(Key::Escape + answers[draw(random_, 0, 1)]);
+      static const std::string answers[] = {"N", KeyBytes::Escape};
+      send(KeyBytes::Escape + answers[draw(random_, 0, 1)]);
     } else {
-      static const std::string others[] = {Key::F1, Key::Home, Key::Tab, Key::ctrl('A'), std::string()};
+      static const std::string others[] = {KeyBytes::F1, KeyBytes::Home, KeyBytes::Tab, KeyBytes::ctrl('A'),
+                                           std::string()};
       send(others[draw(random_, 0, 3)]);
     }
     check();
@@ -143,7 +145,7 @@ class RandomSession {
   void moveWord() {
     send(CtrlD);
     if (messageShows("Positionner le curseur sur un mot (ESC)"))
-      send(chance(random_, 50) ? Key::Up : "q");
+      send(chance(random_, 50) ? KeyBytes::Up : "q");
     else if (messageShows("placer avant quel mot ?"))
       send(positioningKeys(random_));
   }
@@ -218,7 +220,7 @@ TEST(EditorProperty, RandomCommandsKeepStateTextAndWindowConsistent) {
     RandomSession run(seed, text);
     for (int step = 0; step < 2000 && !run.failed(); ++step) run.command(step);
     if (run.failed()) return;
-    run.program().type(Key::Escape + "O");
+    run.program().type(KeyBytes::Escape + "O");
     EXPECT_TRUE(run.program().ended()) << "seed " << seed;
   }
 }

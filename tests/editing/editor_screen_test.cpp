@@ -78,26 +78,26 @@ TEST(EditorScreen, ALetterTypedAtTheStartBecomesTheCapitalAndTheOldOneShowsInLow
 
 TEST(EditorScreen, TheHighlightFollowsTheCursorFromSentenceToSentence) {
   Editor e({"one ", "two ", "three "});
-  e.type(Key::Down);
+  e.type(KeyBytes::Down);
   EXPECT_EQ(e.windowAttribute(1, 1), 0x70);
   EXPECT_EQ(e.windowAttribute(1, 2), 0x0F);
-  e.type(Key::Right);  // same sentence: nothing is drawn again, still right
+  e.type(KeyBytes::Right);  // same sentence: nothing is drawn again, still right
   EXPECT_EQ(e.windowAttribute(1, 2), 0x0F);
-  e.type(Key::CtrlRight);
+  e.type(KeyBytes::CtrlRight);
   EXPECT_EQ(e.windowAttribute(1, 2), 0x70);
   EXPECT_EQ(e.windowAttribute(1, 3), 0x0F);
 }
 
 TEST(EditorScreen, NoOrEscapeAtTheLeaveQuestionKeepTextCursorAndModeShape) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), Key::Escape}) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), KeyBytes::Escape}) {
     for (bool overwrite : {false, true}) {
       Editor e({"the cat ", "a dog "});
-      if (overwrite) e.type(Key::Insert);
-      e.type(Key::Right + Key::Right);
-      e.type(Key::Escape);
+      if (overwrite) e.type(KeyBytes::Insert);
+      e.type(KeyBytes::Right + KeyBytes::Right);
+      e.type(KeyBytes::Escape);
       EXPECT_EQ(e.p.utf8(20, 25, 55), "Voulez-vous réellement arrêter les modifications? (O/N)");
       EXPECT_EQ(e.p.machine.cursorFirstLine(), 14);  // hidden on a colour display
-      e.type("x" + Key::Enter + Key::F1);
+      e.type("x" + KeyBytes::Enter + KeyBytes::F1);
       EXPECT_FALSE(e.p.ended());
       e.type(answer);
       ASSERT_FALSE(e.p.ended());
@@ -113,7 +113,7 @@ TEST(EditorScreen, NoOrEscapeAtTheLeaveQuestionKeepTextCursorAndModeShape) {
 TEST(EditorScreen, YesAtTheLeaveQuestionEndsWithTheMessageLineClearAndTheCursorHidden) {
   for (const std::string& answer : {std::string("o"), std::string("O")}) {
     Editor e({"the cat "});
-    e.type("big " + Key::Escape);
+    e.type("big " + KeyBytes::Escape);
     e.type(answer);
     ASSERT_TRUE(e.p.ended());
     EXPECT_EQ(e.messageLine(), blanks(66));
@@ -151,21 +151,21 @@ TEST(EditorScreen, ATextTallerThanTheWindowIsClippedAndScrolledToKeepTheCursorIn
     for (int row : {23, 24, 25}) expectRowUnwritten(e.p, row);
     EXPECT_EQ(e.messageLine(), blanks(66));
 
-    for (int i = 0; i < 10; ++i) e.type(Key::CtrlRight);
+    for (int i = 0; i < 10; ++i) e.type(KeyBytes::CtrlRight);
     EXPECT_EQ(e.state().editRow, 21);
     EXPECT_EQ(e.cursorRow(), 20);
     EXPECT_EQ(e.windowRow(20), shown("K" + std::string(39, 'x')));
     EXPECT_EQ(e.windowAttribute(1, 20), 0x0F);
-    e.type(Key::Down);  // onto the terminator row of the last sentence
+    e.type(KeyBytes::Down);  // onto the terminator row of the last sentence
     EXPECT_EQ(e.cursorRow(), 20);
     EXPECT_EQ(e.windowRow(19), shown("K" + std::string(39, 'x')));
     EXPECT_EQ(e.windowRow(1), shown("B" + std::string(39, 'x')));
     for (int row : {23, 24, 25}) expectRowUnwritten(e.p, row);
     EXPECT_EQ(e.messageLine(), blanks(66));
 
-    e.type(Key::Up + Key::Up + Key::Up);
+    e.type(KeyBytes::Up + KeyBytes::Up + KeyBytes::Up);
     EXPECT_EQ(e.cursorRow(), 17);  // the view only moves when the cursor leaves it
-    for (int i = 0; i < 19; ++i) e.type(Key::Up);
+    for (int i = 0; i < 19; ++i) e.type(KeyBytes::Up);
     EXPECT_EQ(e.state().editRow, 1);
     EXPECT_EQ(e.cursorRow(), 1);
     EXPECT_EQ(e.windowRow(1), shown("A" + std::string(39, 'x')));
@@ -178,7 +178,7 @@ TEST(EditorScreen, InATallTextTheEndOfTheTextStaysReachableWhenMovingASentence) 
   for (int i = 0; i < 11; ++i) sentences.push_back(std::string(1, static_cast<char>('a' + i)) + std::string(39, 'x'));
   Editor e(sentences, {}, markRowsBelowTheWindow);
   e.typeInsideCommand(CtrlP);
-  for (int i = 0; i < 11; ++i) e.typeInsideCommand(Key::CtrlRight);
+  for (int i = 0; i < 11; ++i) e.typeInsideCommand(KeyBytes::CtrlRight);
   // The place below the text stands on the row under the window, as for a text of
   // exactly 20 rows; the rows below keep their cells.
   EXPECT_EQ(e.state().editRow, 23);
@@ -186,7 +186,7 @@ TEST(EditorScreen, InATallTextTheEndOfTheTextStaysReachableWhenMovingASentence) 
   EXPECT_EQ(e.windowRow(20), blanks(40));
   EXPECT_EQ(e.windowRow(19), shown("K" + std::string(39, 'x')));
   for (int row : {23, 24}) expectRowUnwritten(e.p, row);
-  e.type(Key::Enter);
+  e.type(KeyBytes::Enter);
   EXPECT_EQ(e.sentences().back(), sentences[0]);
   EXPECT_EQ(e.state().curSentence, 10);
   EXPECT_EQ(e.cursorRow(), 19);

@@ -14,12 +14,12 @@ using Texts = std::vector<std::string>;
 const std::string DeleteQuestion = "Voulez-vous réellement supprimer cette phrase ? (O/N)";
 
 TEST(EditorSentences, NoOrEscapeAtTheDeleteQuestionChangesNothing) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), Key::Escape}) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), KeyBytes::Escape}) {
     Editor e({"one ", "two ", "three "});
-    e.type(Key::Down + Key::Right + CtrlS);
+    e.type(KeyBytes::Down + KeyBytes::Right + CtrlS);
     EXPECT_EQ(e.p.utf8(21, 25, 53), DeleteQuestion);
     EXPECT_EQ(e.p.machine.cursorFirstLine(), 14);
-    e.type("x" + Key::Enter);
+    e.type("x" + KeyBytes::Enter);
     e.type(answer);
     EXPECT_EQ(e.sentences(), (Texts{"one ", "two ", "three "}));
     EXPECT_EQ(e.messageLine(), blanks(66));
@@ -31,7 +31,7 @@ TEST(EditorSentences, NoOrEscapeAtTheDeleteQuestionChangesNothing) {
 
 TEST(EditorSentences, YesDeletesAndLeavesTheCursorOnTheSameCellNowTheFollowingSentence) {
   Editor e({"one ", std::string(45, 'b'), "three ", "four "}, {3, 1, 0, 2});
-  e.type(Key::Insert + Key::Down + Key::Down + CtrlS + "O");  // on the second row of the long one
+  e.type(KeyBytes::Insert + KeyBytes::Down + KeyBytes::Down + CtrlS + "O");  // on the second row of the long one
   EXPECT_EQ(e.sentences(), (Texts{"one ", "three ", "four "}));
   EXPECT_EQ(e.state().curSentence, 1);
   EXPECT_EQ(e.state().curOffset, 0);
@@ -46,7 +46,7 @@ TEST(EditorSentences, YesDeletesAndLeavesTheCursorOnTheSameCellNowTheFollowingSe
 
 TEST(EditorSentences, DeletingTheLastSentencePutsTheCursorOnTheTerminatorBeforeIt) {
   Editor e({std::string(40, 'a'), "two "});
-  e.type(Key::CtrlRight + Key::Right + CtrlS + "o");
+  e.type(KeyBytes::CtrlRight + KeyBytes::Right + CtrlS + "o");
   EXPECT_EQ(e.sentences(), Texts{std::string(40, 'a')});
   EXPECT_EQ(e.state().curOffset, 40);
   EXPECT_EQ(e.cursorColumn(), 1);  // the terminator of a 40-character sentence is on its second row
@@ -56,7 +56,7 @@ TEST(EditorSentences, DeletingTheLastSentencePutsTheCursorOnTheTerminatorBeforeI
 
 TEST(EditorSentences, TheOnlySentenceIsNotDeletedEvenAfterYes) {
   Editor e({"alone "});
-  e.type(Key::Right + CtrlS + "O");
+  e.type(KeyBytes::Right + CtrlS + "O");
   EXPECT_EQ(e.sentences(), Texts{"alone "});
   EXPECT_EQ(e.cursorColumn(), 2);
   EXPECT_EQ(e.messageLine(), blanks(66));
@@ -74,39 +74,45 @@ struct MoveCase {
 };
 
 TEST(EditorSentences, MovesPlaceTheSentenceBeforeTheChosenOne) {
-  const std::string inB = Key::Down + Key::Right + Key::Right + Key::Down;  // row 3, column 3 of B
+  const std::string inB = KeyBytes::Down + KeyBytes::Right + KeyBytes::Right + KeyBytes::Down;  // row 3, column 3 of B
   const std::vector<MoveCase> cases = {
-      {"forward twice", inB + CtrlP + Key::Right + Key::Right + Key::Enter, {A, C, B, D}, 2, 0, 3},
-      {"forward once: nothing moves", inB + CtrlP + Key::Right + Key::Enter, {A, B, C, D}, 1, 0, 2},
+      {"forward twice", inB + CtrlP + KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter, {A, C, B, D}, 2, 0, 3},
+      {"forward once: nothing moves", inB + CtrlP + KeyBytes::Right + KeyBytes::Enter, {A, B, C, D}, 1, 0, 2},
       {"to the end",
-       inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Right + Key::Enter,
+       inB + CtrlP + KeyBytes::Right + KeyBytes::Right + KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter,
        {A, C, D, B},
        3,
        0,
        4},
       {"from D to the front",
-       Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter,
+       KeyBytes::CtrlRight + KeyBytes::CtrlRight + KeyBytes::CtrlRight + CtrlP + KeyBytes::Left + KeyBytes::Left +
+           KeyBytes::Left + KeyBytes::Enter,
        {D, A, B, C},
        0,
        0,
        1},
-      {"Enter at once keeps the cursor in the middle", inB + CtrlP + Key::Enter, {A, B, C, D}, 1, 42, 3},
-      {"Ctrl+arrows work too", inB + CtrlP + Key::CtrlRight + Key::CtrlRight + Key::Enter, {A, C, B, D}, 2, 0, 3},
+      {"Enter at once keeps the cursor in the middle", inB + CtrlP + KeyBytes::Enter, {A, B, C, D}, 1, 42, 3},
+      {"Ctrl+arrows work too",
+       inB + CtrlP + KeyBytes::CtrlRight + KeyBytes::CtrlRight + KeyBytes::Enter,
+       {A, C, B, D},
+       2,
+       0,
+       3},
       {"mixed: the cursor ends on a neighbour",
-       inB + CtrlP + Key::Right + Key::Right + Key::Right + Key::Left + Key::Enter,
+       inB + CtrlP + KeyBytes::Right + KeyBytes::Right + KeyBytes::Right + KeyBytes::Left + KeyBytes::Enter,
        {A, C, B, D},
        3,
        0,
        5},
       {"backward past the front changes nothing more",
-       inB + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter,
+       inB + CtrlP + KeyBytes::Left + KeyBytes::Left + KeyBytes::Left + KeyBytes::Enter,
        {B, A, C, D},
        0,
        0,
        1},
       {"back then forward",
-       Key::CtrlRight + Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left + Key::Left + Key::Right +
-           Key::Enter,
+       KeyBytes::CtrlRight + KeyBytes::CtrlRight + KeyBytes::CtrlRight + CtrlP + KeyBytes::Left + KeyBytes::Left +
+           KeyBytes::Left + KeyBytes::Right + KeyBytes::Enter,
        {A, D, B, C},
        0,
        0,
@@ -128,13 +134,14 @@ TEST(EditorSentences, MovesPlaceTheSentenceBeforeTheChosenOne) {
 
 TEST(EditorSentences, MovesAfterEarlierMovesAndEditsKeepTheTextWhole) {
   Editor e(Abcd);
-  e.type(CtrlP + Key::Right + Key::Right + Key::Enter);  // B, A, C, D; the cursor on A
+  e.type(CtrlP + KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // B, A, C, D; the cursor on A
   EXPECT_EQ(e.sentences(), (Texts{B, A, C, D}));
-  e.type(Key::CtrlRight + Key::CtrlRight + CtrlP + Key::Left + Key::Left + Key::Left + Key::Enter);  // D first
+  e.type(KeyBytes::CtrlRight + KeyBytes::CtrlRight + CtrlP + KeyBytes::Left + KeyBytes::Left + KeyBytes::Left +
+         KeyBytes::Enter);  // D first
   EXPECT_EQ(e.sentences(), (Texts{D, B, A, C}));
-  e.type("x" + Key::CtrlRight + Key::CtrlRight + Key::Delete + CtrlS + "O");  // edit D, delete A
+  e.type("x" + KeyBytes::CtrlRight + KeyBytes::CtrlRight + KeyBytes::Delete + CtrlS + "O");  // edit D, delete A
   EXPECT_EQ(e.sentences(), (Texts{"x" + D, B, C}));
-  e.type(CtrlP + Key::Left + Key::Left + Key::Enter);  // C first
+  e.type(CtrlP + KeyBytes::Left + KeyBytes::Left + KeyBytes::Enter);  // C first
   EXPECT_EQ(e.sentences(), (Texts{C, "x" + D, B}));
   EXPECT_EQ(e.windowRow(1), shown("Ccc"));
   EXPECT_EQ(e.windowRow(2), shown("Xddd"));
@@ -152,12 +159,12 @@ TEST(EditorSentences, PositioningShowsItsPromptAndLegendAndTheSourceStaysHighlig
   EXPECT_EQ(e.p.utf8(45, 8, 25), "Validation de la position");
   EXPECT_EQ(e.p.utf8(73, 8, 6), "ENTREE");
   EXPECT_EQ(e.p.utf8(44, 9, 1), "└");
-  e.typeInsideCommand(Key::Right + Key::Right + Key::Right);
+  e.typeInsideCommand(KeyBytes::Right + KeyBytes::Right + KeyBytes::Right);
   EXPECT_EQ(e.cursorRow(), 4);  // the place below the text
   EXPECT_EQ(e.cursorColumn(), 1);
   EXPECT_EQ(e.windowAttribute(1, 1), 0x0F);
   EXPECT_EQ(e.windowAttribute(1, 3), 0x70);
-  e.type(Key::Enter);
+  e.type(KeyBytes::Enter);
   EXPECT_EQ(e.messageLine(), blanks(66));
   EXPECT_EQ(e.p.utf8(45, 16, 23), "Curseur fin phrase suiv");
   EXPECT_EQ(e.windowRow(3), shown("One"));
@@ -166,7 +173,7 @@ TEST(EditorSentences, PositioningShowsItsPromptAndLegendAndTheSourceStaysHighlig
 
 TEST(EditorSentences, MovingTheOnlySentenceShowsNothing) {
   Editor e({"alone "});
-  e.type(Key::Right + CtrlP);
+  e.type(KeyBytes::Right + CtrlP);
   EXPECT_EQ(e.messageLine(), blanks(66));
   EXPECT_EQ(e.p.utf8(45, 16, 23), "Curseur fin phrase suiv");
   EXPECT_EQ(e.cursorColumn(), 2);

@@ -46,7 +46,7 @@ std::string printOn(ScriptedProgram& p, const std::vector<std::string>& sentence
     setProductionWindows(program.console);
     printTextOnPrinter(program, mode, modified);
   });
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_TRUE(p.ended());
   return p.machine.recordingPrinter().bytes;
 }
@@ -68,7 +68,7 @@ class Printing : public ::testing::Test {
   std::string print(const std::vector<std::string>& sentences, uint8_t mode = 1, uint8_t modified = 0) {
     layText(p.program->text, sentences);
     start(mode, modified);
-    p.type(Key::Enter);
+    p.type(KeyBytes::Enter);
     EXPECT_TRUE(p.ended());
     EXPECT_EQ(result, 1);
     return p.machine.recordingPrinter().bytes;
@@ -170,7 +170,7 @@ TEST_F(Printing, SentencesFollowTheTableOrderAfterAMove) {
   std::swap(text.table[0], text.table[2]);  // the editor moved the third sentence to the front
   std::swap(text.table[1], text.table[2]);
   start();
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   const std::vector<std::string> printed = lines(p.machine.recordingPrinter().bytes);
   ASSERT_EQ(printed.size(), 11u);
   EXPECT_EQ(printed[7] + "\r\r\n", boxed("Third "));
@@ -184,9 +184,9 @@ TEST_F(Printing, PrinterNotReadyWaitsForEnterOnlyAndWritesNothing) {
   start();
   EXPECT_EQ(p.utf8(24, 25, 44), NotReadyMessage) << p.row(25);
   EXPECT_EQ(p.attribute(24, 25), 0x70);
-  p.type(Key::Escape + "o" + Key::F1 + " ");
+  p.type(KeyBytes::Escape + "o" + KeyBytes::F1 + " ");
   EXPECT_FALSE(p.ended());
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_TRUE(p.ended());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(p.utf8(24, 25, 44), NotReadyMessage);
@@ -200,10 +200,10 @@ TEST_F(Printing, SheetPromptIgnoresOtherKeysAndEscapeGivesUpWithNothingWritten) 
   EXPECT_EQ(p.utf8(19, 25, 54), SheetMessage) << p.row(25);
   EXPECT_EQ(p.attribute(19, 25), 0x70);
   EXPECT_TRUE(p.machine.recordingPrinter().isOpen);
-  p.type("a" + Key::F1 + " " + Key::Down);
+  p.type("a" + KeyBytes::F1 + " " + KeyBytes::Down);
   EXPECT_FALSE(p.ended());
   EXPECT_TRUE(p.machine.recordingPrinter().bytes.empty());
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_TRUE(p.ended());
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(p.machine.recordingPrinter().isOpen);
@@ -214,12 +214,12 @@ TEST_F(Printing, JobRefusedAtCloseIsReportedAsNotReady) {
   layText(p.program->text, {"x "});
   p.machine.recordingPrinter().acceptJobs = false;
   start();
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_FALSE(p.ended());
   EXPECT_EQ(p.utf8(24, 25, 44), NotReadyMessage) << p.row(25);
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_FALSE(p.ended());
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_TRUE(p.ended());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(p.machine.recordingPrinter().jobs.size(), 1u);
@@ -250,7 +250,7 @@ TEST(PrintingDevice, DeviceThatCannotBeOpenedIsReportedAsNotReady) {
   Program program(machine);
   setProductionWindows(program.console);
   layText(program.text, {"x "});
-  machine.type(Key::Escape + Key::Enter);  // Escape is ignored; Enter closes the message
+  machine.type(KeyBytes::Escape + KeyBytes::Enter);  // Escape is ignored; Enter closes the message
   EXPECT_EQ(printTextOnPrinter(program, 1, 0), 0);
   EXPECT_EQ(machine.utf8(24, 25, 44), NotReadyMessage);
   EXPECT_EQ(machine.bytesRead(), 2u);

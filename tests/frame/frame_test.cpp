@@ -36,9 +36,9 @@ TEST(Frame, QuitQuestionIgnoresOtherKeysAndOEndsWithTheScreenCleared) {
   ScriptedProgram p;
   p.start();
   p.type("x");
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_EQ(p.utf8(22, 25, 50), "Voulez-vous réellement quitter le programme? (O/N)");
-  p.type("a" + Key::Enter + Key::F1);
+  p.type("a" + KeyBytes::Enter + KeyBytes::F1);
   EXPECT_FALSE(p.ended());
   p.type("O");
   EXPECT_TRUE(p.ended());
@@ -47,11 +47,11 @@ TEST(Frame, QuitQuestionIgnoresOtherKeysAndOEndsWithTheScreenCleared) {
 }
 
 TEST(Frame, NoOrEscapeAtTheQuitQuestionRedrawsTheSelectionScreen) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), Key::Escape}) {
+  for (const std::string& answer : {std::string("n"), std::string("N"), KeyBytes::Escape}) {
     ScriptedProgram p;
     p.start();
     p.type("x");
-    p.type(Key::Escape);
+    p.type(KeyBytes::Escape);
     p.type(answer);
     EXPECT_FALSE(p.ended());
     EXPECT_EQ(p.utf8(15, 25, 65), "Choisissez la base de mots sur laquelle vous souhaitez travailler");
@@ -59,7 +59,7 @@ TEST(Frame, NoOrEscapeAtTheQuitQuestionRedrawsTheSelectionScreen) {
 }
 
 TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
-  for (const std::string& answer : {Key::Enter, Key::Escape}) {
+  for (const std::string& answer : {KeyBytes::Enter, KeyBytes::Escape}) {
     ScriptedProgram p;
     p.driveC.write("LECON.VLX", wordBaseRecord("the dog", 0x00));
     p.machine.files().setFaultInjector([](const std::string& path) { return path.find("LECON") != std::string::npos; });
@@ -72,12 +72,12 @@ TEST(Frame, DiskErrorShowsItsMessageAndEnterFailsTheCall) {
       program.machine.readConsoleChar();
     });
     EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)");
-    p.type("x" + Key::F1);
+    p.type("x" + KeyBytes::F1);
     EXPECT_EQ(groups, -1) << "other keys leave the handler waiting";
     p.type(answer);
     EXPECT_EQ(groups, 0);
     const std::string left =
-        answer == Key::Enter ? std::string(43, ' ') : "L'accés à ce disque est impossible (ENTREE)";
+        answer == KeyBytes::Enter ? std::string(43, ' ') : "L'accés à ce disque est impossible (ENTREE)";
     EXPECT_EQ(p.utf8(25, 25, 43), left);
     EXPECT_EQ(p.attribute(30, 25), 0x70);
   }
@@ -92,7 +92,7 @@ TEST(Frame, DiskErrorOnTheLogoFileIsToldOnTheMessageLine) {
   EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)");
   p.type("x");
   EXPECT_EQ(p.utf8(25, 25, 43), "L'accés à ce disque est impossible (ENTREE)") << "only Enter or Escape answer";
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_EQ(p.utf8(25, 25, 43), std::string(43, ' '));
   p.machine.files().setFaultInjector(nullptr);
   p.type("x");  // the logo's key
@@ -104,8 +104,8 @@ TEST(Frame, BaseNameFieldShowsTheChosenNameWithoutItsExtension) {
     ScriptedProgram p;
     p.start();
     p.type("x");
-    p.type(Key::Down + Key::Down + Key::Enter);  // drive C:, whose root lists [nouveau] alone
-    p.type(Key::Enter + name + Key::Enter);
+    p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);  // drive C:, whose root lists [nouveau] alone
+    p.type(KeyBytes::Enter + name + KeyBytes::Enter);
     // Columns 2 to 9 hold the name and nothing of "nouveau" that stood there.
     EXPECT_EQ(p.utf8(1, 25, 9), "║" + name + std::string(8 - name.size(), ' '));
   }

@@ -218,7 +218,7 @@ TEST(DosBeneath, ADriveSwappedAtTheLogoListsTheDirectoryItStartedIn) {
   p.start();
   const SwappedDirectory swapped(p.driveC.path(), other.path());
   p.type("x");
-  p.type(Key::Down + Key::Down + Key::Enter);
+  p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   ASSERT_NE(p.screen().find("Choisissez le fichier"), std::string::npos) << p.screen();
   EXPECT_NE(p.screen().find("LECON"), std::string::npos) << p.screen();
   EXPECT_EQ(p.screen().find("SECRET"), std::string::npos) << p.screen();

@@ -235,17 +235,17 @@ TEST(SampleBasesInTheSelector, EnteredFromCsRootLeftWithRetourAndABaseChosenInIt
       if (std::string cell = trimmed(p.utf8(2 + 12 * (k % 4), 4 + k / 4, 12)); !cell.empty()) out.push_back(cell);
     return out;
   };
-  p.type(Key::Down + Key::Down + Key::Enter);  // drive C:
+  p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);  // drive C:
   EXPECT_EQ(cells(), (std::vector<std::string>{"»EXEMPLES", "[nouveau]", "MIENNE"}));
   EXPECT_EQ(p.utf8(2, 4, 10), "»EXEMPLES ");
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_EQ(cells(), (std::vector<std::string>{"« retour", "[nouveau]", "ANIMAUX", "LECON"}));
   EXPECT_NE(p.utf8(1, 23, 51).find("C:\\EXEMPLES"), std::string::npos) << p.utf8(1, 23, 51);
-  p.type(Key::Enter);  // « retour
+  p.type(KeyBytes::Enter);  // « retour
   EXPECT_EQ(cells(), (std::vector<std::string>{"»EXEMPLES", "[nouveau]", "MIENNE"}));
   EXPECT_NE(p.utf8(1, 23, 51).find("C:\\"), std::string::npos);
-  p.type(Key::Enter);
-  p.type(Key::Right + Key::Right + Key::Right + Key::Enter);  // LECON
+  p.type(KeyBytes::Enter);
+  p.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // LECON
   ASSERT_TRUE(p.ended());
   EXPECT_EQ(result, 0);
   EXPECT_EQ(chosen, "LECON.VLX");

@@ -36,9 +36,9 @@ TEST(AutomaticMode, FillsTheWindowRowAfterRowAndEndsWithTheMessage) {
     });
     ASSERT_EQ(p.utf8(26, 25, 41), EndMessage) << "seed " << seed;
     EXPECT_EQ(p.utf8(38, 1, 22), "║ TEXTE AUTOMATIQUE   ");
-    p.type("x" + Key::Escape + Key::Up + "a");
+    p.type("x" + KeyBytes::Escape + KeyBytes::Up + "a");
     ASSERT_FALSE(p.ended());
-    p.type(Key::Enter);
+    p.type(KeyBytes::Enter);
     ASSERT_TRUE(p.ended());
     ASSERT_GE(result, 1);
 
@@ -84,7 +84,7 @@ class KeysWhileTyping : public ScriptedMachine {
     if (length == Pauses::TypedCharacter && ++typedCharacters == after_) type(keys_);
   }
   uint8_t readConsoleChar() override {
-    if (!keyWaiting()) type(Key::Enter);
+    if (!keyWaiting()) type(KeyBytes::Enter);
     return ScriptedMachine::readConsoleChar();
   }
   int sentences = 0;
@@ -96,7 +96,7 @@ class KeysWhileTyping : public ScriptedMachine {
 };
 
 TEST(AutomaticMode, EscapeAbandonsTheTextOnceTheSentenceBeingTypedIsFinished) {
-  KeysWhileTyping machine(Key::Escape, 3);
+  KeysWhileTyping machine(KeyBytes::Escape, 3);
   Program program(machine);
   startAutomaticMode(program, variedGroups(), 5);
   EXPECT_EQ(automaticMode(program), 0);
@@ -109,7 +109,7 @@ TEST(AutomaticMode, EscapeAbandonsTheTextOnceTheSentenceBeingTypedIsFinished) {
 
 TEST(AutomaticMode, EscapeBeforeTheFirstSentenceTypesNothing) {
   KeysWhileTyping machine("", 0);
-  machine.type(Key::Escape);
+  machine.type(KeyBytes::Escape);
   Program program(machine);
   startAutomaticMode(program, variedGroups(), 5);
   EXPECT_EQ(automaticMode(program), 0);
@@ -118,7 +118,7 @@ TEST(AutomaticMode, EscapeBeforeTheFirstSentenceTypesNothing) {
 }
 
 TEST(AutomaticMode, OtherKeysAreSwallowedWithoutEffect) {
-  KeysWhileTyping machine("x" + Key::Up + "\r", 3);
+  KeysWhileTyping machine("x" + KeyBytes::Up + "\r", 3);
   Program program(machine);
   startAutomaticMode(program, variedGroups(), 5);
   const uint8_t count = automaticMode(program);

@@ -65,12 +65,12 @@ class GroupModeRun {
     const int shown = p.program->production.shownCategory;
     const int first = shown < count ? shown : 0;
     std::string keys;
-    for (int i = 0; i < (entry - first + count) % count; ++i) keys += Key::Right;
-    p.type(keys + Key::Enter);
+    for (int i = 0; i < (entry - first + count) % count; ++i) keys += KeyBytes::Right;
+    p.type(keys + KeyBytes::Enter);
   }
-  void keyword(int k) { p.type(Key::Down + repeat(Key::Right, k) + Key::Enter); }
-  void endSentence() { p.type(Key::Up + Key::Enter); }
-  void endText(const std::string& answer) { p.type(Key::Up + Key::Up + Key::Enter + answer); }
+  void keyword(int k) { p.type(KeyBytes::Down + repeat(KeyBytes::Right, k) + KeyBytes::Enter); }
+  void endSentence() { p.type(KeyBytes::Up + KeyBytes::Enter); }
+  void endText(const std::string& answer) { p.type(KeyBytes::Up + KeyBytes::Up + KeyBytes::Enter + answer); }
   static std::string repeat(const std::string& key, int times) {
     std::string keys;
     for (int i = 0; i < times; ++i) keys += key;
@@ -112,7 +112,7 @@ TEST(GroupMode, TheScreenShowsTheKindMenuAndItsValueFields) {
       {79, 21, 0x70}, {44, 16, 0x5F}, {80, 20, 0x5F}, {2, 3, 0x70}};  // no block before the first group
   for (const Cell& c : cells) EXPECT_EQ(p.attribute(c.column, c.row), c.attribute) << c.column << "," << c.row;
 
-  run.p.type(Key::Down);  // the keyword field opens on "he"; the category field is blank
+  run.p.type(KeyBytes::Down);  // the keyword field opens on "he"; the category field is blank
   EXPECT_EQ(p.utf8(60, 22, 19), "        he         ");
   EXPECT_EQ(run.categoryField(), "");
   EXPECT_EQ(p.attribute(46, 22), 0x0F);
@@ -193,7 +193,7 @@ TEST(GroupMode, TakingBackAfterTheEndOfASentenceReopensItWithoutItsLastGroup) {
   run.category(VerbeTransitif);
   run.endSentence();
   EXPECT_EQ(run.p.attribute(2, 4), 0x0F);  // the block opens the next sentence
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_EQ(run.row(1), subject);
   EXPECT_EQ(run.p.attribute(2, 4), 0x70);
   const int blockColumn = 2 + static_cast<int>(subject.size()) + 1;  // after the subject's space
@@ -202,23 +202,23 @@ TEST(GroupMode, TakingBackAfterTheEndOfASentenceReopensItWithoutItsLastGroup) {
   EXPECT_EQ(run.agreement(), afterSubject);
   EXPECT_EQ(run.agreement().verbKind, NoVerb);
 
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_EQ(run.row(1), "");
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_TRUE(run.p.ended());
   EXPECT_EQ(run.result, 0);
 }
 
 TEST(GroupMode, TheHistoryHoldsMoreGroupsThanOneHundredAndFifty) {
   GroupModeRun run(shortBase());
-  run.p.type(GroupModeRun::repeat(Key::Down + Key::Enter, 200));
+  run.p.type(GroupModeRun::repeat(KeyBytes::Down + KeyBytes::Enter, 200));
   EXPECT_EQ(run.row(1), "He he he he he he he he he he he he he");
   EXPECT_EQ(run.row(16), "he he he he he");
-  run.p.type(GroupModeRun::repeat(Key::Escape, 200));
+  run.p.type(GroupModeRun::repeat(KeyBytes::Escape, 200));
   EXPECT_EQ(run.row(1), "");
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_EQ(run.result, 0);
 }
 
@@ -230,22 +230,22 @@ TEST(GroupMode, TheCategoryFieldOpensOnTheRememberedEntry) {
   run.keyword(He);
   EXPECT_EQ(run.categoryField(), "Sujet");
   run.category(VerbeTransitif);
-  run.p.type(Key::Escape);  // takes the verb back
+  run.p.type(KeyBytes::Escape);  // takes the verb back
   EXPECT_EQ(run.categoryField(), "Verbe transitif");
-  run.p.type(Key::Down + Key::Up);  // leaving the field forgets the entry taken back
+  run.p.type(KeyBytes::Down + KeyBytes::Up);  // leaving the field forgets the entry taken back
   EXPECT_EQ(run.categoryField(), "Sujet");
-  run.p.type(Key::Left);
+  run.p.type(KeyBytes::Left);
   EXPECT_EQ(run.categoryField(), cp437ToUtf8(cp437("Phrase non découpée")));
-  run.p.type(Key::Right);
+  run.p.type(KeyBytes::Right);
   EXPECT_EQ(run.categoryField(), "Sujet");
 }
 
 TEST(GroupMode, ABaseWithoutUncutSentencesNeverOffersThem) {
   GroupModeRun run(shortBase(), 1, [](Program& pr) { pr.production.shownCategory = PhraseNonDecoupee; });
   EXPECT_EQ(run.categoryField(), "Sujet");
-  run.p.type(Key::Left);
+  run.p.type(KeyBytes::Left);
   EXPECT_EQ(run.categoryField(), "Attribut");
-  run.p.type(Key::Right);
+  run.p.type(KeyBytes::Right);
   EXPECT_EQ(run.categoryField(), "Sujet");
 }
 
@@ -285,15 +285,15 @@ TEST(GroupMode, AnEmptySentenceCannotBeEnded) {
   GroupModeRun run(shortBase());
   run.endSentence();
   EXPECT_EQ(run.message(), cp437ToUtf8(cp437("Vous n'avez pas créé de phrase ! (ENTREE)")));
-  run.p.type(Key::Escape + "x");
+  run.p.type(KeyBytes::Escape + "x");
   EXPECT_NE(run.message(), "");
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   EXPECT_EQ(run.message(), "");
   run.keyword(She);
   run.endSentence();
   run.endSentence();  // right after another end of sentence
   EXPECT_NE(run.message(), "");
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   run.endText("O");
   EXPECT_EQ(run.result, 1);
 }
@@ -308,9 +308,9 @@ TEST(GroupMode, AFullTextEndsTheModeWithTheSentenceUnderConstruction) {
   run.category(Sujet);
   EXPECT_EQ(run.message(), "Votre texte a atteint la taille maximun ! (ENTREE)");
   EXPECT_EQ(run.row(19), "");
-  run.p.type(Key::Escape + "x");
+  run.p.type(KeyBytes::Escape + "x");
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   EXPECT_TRUE(run.p.ended());
   EXPECT_EQ(run.result, 19);
   EXPECT_EQ(run.text().table[18].size, 1);
@@ -346,7 +346,7 @@ TEST(GroupMode, AGroupThatWouldRunBelowTheWindowIsRefusedAsAFullText) {
   run.category(Complement);  // rows 17 to 19
   run.category(Complement);  // the preposition and the second object would take rows 20 and 21
   EXPECT_EQ(run.message(), "Votre texte a atteint la taille maximun ! (ENTREE)");
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   EXPECT_EQ(run.result, 17);
   EXPECT_EQ(run.text().table[16].size, 68);
   EXPECT_EQ(run.row(20), "");
@@ -367,7 +367,7 @@ TEST(GroupMode, ASentenceEndingOnTheLastRowLeavesNoBlockBelowTheWindow) {
   run.endSentence();
   EXPECT_EQ(run.p.attribute(2, 23), 0x5F);
   run.category(Sujet);
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   EXPECT_EQ(run.result, 18);
   EXPECT_EQ(run.text().table[17].size, 1);
 }
@@ -382,7 +382,7 @@ TEST(GroupMode, TheSpaceBarMovesDownFromAValueFieldButNotInTheMenu) {
   run.p.type(" ");
   EXPECT_EQ(run.p.attribute(46, 16), 0x0F);
   EXPECT_EQ(run.p.attribute(46, 18), 0x70);
-  run.p.type(Key::Down + Key::Down);
+  run.p.type(KeyBytes::Down + KeyBytes::Down);
   EXPECT_EQ(run.categoryField(), "Sujet");
 }
 

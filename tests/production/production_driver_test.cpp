@@ -38,7 +38,7 @@ struct DriverRun {
     return -1;
   }
   std::string heading() const { return trimmed(p.utf8(1, 4, 40)); }
-  void endTextInGroupMode() { p.type(Key::Up + Key::Up + Key::Enter + "O"); }
+  void endTextInGroupMode() { p.type(KeyBytes::Up + KeyBytes::Up + KeyBytes::Enter + "O"); }
 
   ScriptedProgram p;
 };
@@ -78,9 +78,9 @@ TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
   EXPECT_EQ(p.program->console.windows[10].left, 60);
   EXPECT_EQ(p.program->console.windows[10].right, 78);
 
-  p.type(Key::Down);
+  p.type(KeyBytes::Down);
   EXPECT_EQ(run.highlightedItem(), 1);
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_TRUE(p.ended());
 }
 
@@ -112,17 +112,17 @@ TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
   EXPECT_EQ(p.utf8(20, 12, 29), " au moins un groupe de mots. ");
   EXPECT_EQ(p.utf8(21, 14, 39), "(A l'exception de la catégorie 'phrase ");
   EXPECT_EQ(p.attribute(40, 12), 0x70);
-  p.type(Key::Escape + "x" + Key::Down + " ");
+  p.type(KeyBytes::Escape + "x" + KeyBytes::Down + " ");
   EXPECT_FALSE(p.ended());
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   EXPECT_TRUE(p.ended());
 }
 
 TEST(ProductionDriver, AModeWithoutTextReturnsToTheModeChoice) {
   DriverRun run(completeBase());
-  run.p.type(Key::Enter);  // group mode
+  run.p.type(KeyBytes::Enter);  // group mode
   EXPECT_EQ(run.p.utf8(38, 1, 21), "║ PAR GROUPES DE MOTS");
-  run.p.type(Key::Escape);  // an empty text
+  run.p.type(KeyBytes::Escape);  // an empty text
   EXPECT_EQ(run.heading(), "Choix du mode de production :");
   EXPECT_EQ(run.highlightedItem(), 0);
   EXPECT_EQ(run.p.utf8(25, 1, 12), "║ PRODUCTION");
@@ -132,8 +132,8 @@ TEST(ProductionDriver, AModeWithoutTextReturnsToTheModeChoice) {
 TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewText) {
   DriverRun run(completeBase());
   ScriptedProgram& p = run.p;
-  p.type(Key::Enter);
-  p.type(Key::Right + Key::Right + Key::Enter);  // "Verbe transitif"
+  p.type(KeyBytes::Enter);
+  p.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // "Verbe transitif"
   run.endTextInGroupMode();
   EXPECT_EQ(p.program->text.sentenceCount, 1);
   EXPECT_EQ(run.heading(), "Souhaitez-vous:");
@@ -149,13 +149,13 @@ TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewTex
   EXPECT_EQ(p.utf8(25, 1, 12), "║ PRODUCTION");
   EXPECT_EQ(trimmed(p.utf8(15, 25, 66)), "");  // the question is gone
 
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_EQ(run.heading(), "Choix du mode de production :");
   EXPECT_EQ(run.highlightedItem(), 0);
 
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   run.endTextInGroupMode();
-  p.type(Key::Up + Key::Enter);  // "Ecrire un nouveau texte"
+  p.type(KeyBytes::Up + KeyBytes::Enter);  // "Ecrire un nouveau texte"
   EXPECT_EQ(p.utf8(38, 1, 21), "║ PAR GROUPES DE MOTS");
   // The category field opens where the text before left it.
   EXPECT_EQ(trimmed(p.utf8(60, 20, 19)), "Verbe transitif");
@@ -163,8 +163,8 @@ TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewTex
   EXPECT_EQ(run.heading(), "Souhaitez-vous:");
   EXPECT_EQ(run.highlightedItem(), 2);
 
-  p.type(Key::Escape);
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_TRUE(p.ended());
 }
 
@@ -172,37 +172,37 @@ TEST(ProductionDriver, TheLastModeAndTheEditorsPassageAreRemembered) {
   DriverRun run(completeBase());
   ScriptedProgram& p = run.p;
   const std::string& printed = p.machine.recordingPrinter().bytes;
-  p.type(Key::Down + Key::Enter);  // sentence by sentence
-  p.type(Key::Escape);             // no sentence: back to the choice
+  p.type(KeyBytes::Down + KeyBytes::Enter);  // sentence by sentence
+  p.type(KeyBytes::Escape);                  // no sentence: back to the choice
   EXPECT_EQ(run.heading(), "Choix du mode de production :");
   EXPECT_EQ(run.highlightedItem(), 1);
 
-  p.type(Key::Enter);
+  p.type(KeyBytes::Enter);
   p.type("AS");
   EXPECT_EQ(p.program->text.sentenceCount, 1);
-  p.type(Key::Down + Key::Enter);  // print
-  p.type(Key::Enter);              // the sheet is in place
+  p.type(KeyBytes::Down + KeyBytes::Enter);  // print
+  p.type(KeyBytes::Enter);                   // the sheet is in place
   EXPECT_NE(printed.find(" phrase par phrase   "), std::string::npos);
   EXPECT_NE(printed.find(cp437("Texte non modifié")), std::string::npos);
   EXPECT_EQ(run.highlightedItem(), 1);
 
   const std::size_t before = printed.size();
-  p.type(Key::Up + Key::Enter);  // the editor
-  p.type(Key::Escape + "O");     // left without a change
+  p.type(KeyBytes::Up + KeyBytes::Enter);  // the editor
+  p.type(KeyBytes::Escape + "O");          // left without a change
   EXPECT_EQ(run.highlightedItem(), 0);
-  p.type(Key::Down + Key::Enter + Key::Enter);
+  p.type(KeyBytes::Down + KeyBytes::Enter + KeyBytes::Enter);
   EXPECT_NE(printed.find(cp437("Texte modifié    "), before), std::string::npos);
 
   EXPECT_EQ(run.highlightedItem(), 1);
-  p.type(Key::Down + Key::Enter);  // "Ecrire un nouveau texte": the same mode again at once
+  p.type(KeyBytes::Down + KeyBytes::Enter);  // "Ecrire un nouveau texte": the same mode again at once
   EXPECT_EQ(p.utf8(38, 1, 21), "║ PHRASES PAR PHRASES");
   p.type("AS");
   EXPECT_EQ(run.highlightedItem(), 2);
   const std::size_t second = printed.size();
-  p.type(Key::Up + Key::Enter + Key::Enter);  // printed without the editor: not modified
+  p.type(KeyBytes::Up + KeyBytes::Enter + KeyBytes::Enter);  // printed without the editor: not modified
   EXPECT_NE(printed.find(cp437("Texte non modifié"), second), std::string::npos);
 
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_EQ(run.highlightedItem(), 1);
 }
 
@@ -216,7 +216,7 @@ TEST(ProductionDriver, EachRunSeedsTheGeneratorFromTheClock) {
       p.program->baseFileName = "LECON.VLX";
       p.machine.seconds = seconds;
       p.start([](Program& pr) { runProduction(pr); });
-      p.type(Key::Enter + Key::Enter);  // group mode, "Sujet"
+      p.type(KeyBytes::Enter + KeyBytes::Enter);  // group mode, "Sujet"
       subject = p.text(2, 3, 10);
     }
     EXPECT_EQ(seen[0], seen[1]);

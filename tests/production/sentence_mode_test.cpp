@@ -73,7 +73,7 @@ TEST(SentenceMode, ShowsTitleLegendAndAHighlightedProposal) {
 }
 
 TEST(SentenceMode, StopOrEscapeAsTheFirstKeyLeavesWithNoText) {
-  for (const std::string& key : {std::string("S"), std::string("s"), Key::Escape}) {
+  for (const std::string& key : {std::string("S"), std::string("s"), KeyBytes::Escape}) {
     SentenceModeRun run(tagged::groups(3));
     run.p.type(key);
     EXPECT_TRUE(run.p.ended());
@@ -84,7 +84,7 @@ TEST(SentenceMode, StopOrEscapeAsTheFirstKeyLeavesWithNoText) {
 TEST(SentenceMode, AcceptedSentencesFollowEachOtherInTheTextAndOnTheScreen) {
   SentenceModeRun run(tagged::groups(3));
   std::vector<std::string> accepted;
-  for (const std::string& key : {std::string("A"), std::string("a"), Key::Enter}) {
+  for (const std::string& key : {std::string("A"), std::string("a"), KeyBytes::Enter}) {
     accepted.push_back(run.proposal(static_cast<int>(accepted.size())));
     run.p.type(key);
   }
@@ -120,7 +120,7 @@ TEST(SentenceMode, RefusalsBringOtherConstructionsAndOtherKeysAreIgnored) {
     EXPECT_FALSE(run.highlighted(2));
   }
   const std::string shown = run.row(1);
-  run.p.type("x" + Key::Up + Key::F1 + "1");
+  run.p.type("x" + KeyBytes::Up + KeyBytes::F1 + "1");
   EXPECT_FALSE(run.p.ended());
   EXPECT_EQ(run.row(1), shown);
   run.p.type("s");
@@ -136,7 +136,7 @@ TEST(SentenceMode, EscapeTakesBackTheLastSentenceAsTheProposal) {
     SentenceModeRun run(tagged::groups(3));
     run.p.type("AAA");
     const std::string third = run.proposal(2);
-    run.p.type(Key::Escape);
+    run.p.type(KeyBytes::Escape);
     EXPECT_EQ(run.row(3), shownFirstRow(third));
     EXPECT_TRUE(run.highlighted(3));
     EXPECT_EQ(run.row(4), std::string(40, ' '));
@@ -158,13 +158,13 @@ TEST(SentenceMode, EscapeTwiceTakesBackTwoSentencesAndEscapeWithNoneLeaves) {
   SentenceModeRun run(tagged::groups(3));
   run.p.type("AA");
   const std::string first = run.proposal(0);
-  run.p.type(Key::Escape + Key::Escape);
+  run.p.type(KeyBytes::Escape + KeyBytes::Escape);
   EXPECT_EQ(run.row(1), shownFirstRow(first));
   EXPECT_TRUE(run.highlighted(1));
   EXPECT_EQ(run.row(2), std::string(40, ' '));
   EXPECT_EQ(run.row(3), std::string(40, ' '));
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_TRUE(run.p.ended());
   EXPECT_EQ(run.result, 0);
 }
@@ -176,9 +176,9 @@ TEST(SentenceMode, AFullTextEndsWithTheMessageAndOnlyEnterLeaves) {
   run.p.type("A");
   EXPECT_EQ(run.p.utf8(21, 25, 50), FullMessage);
   EXPECT_FALSE(run.highlighted(19));
-  run.p.type("x" + Key::Escape + "A" + "S");
+  run.p.type("x" + KeyBytes::Escape + "A" + "S");
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   ASSERT_TRUE(run.p.ended());
   EXPECT_EQ(run.result, 18);
 }
@@ -224,7 +224,7 @@ TEST(SentenceMode, OnTheLastRowOnlySentencesOfOneRowAreProposed) {
   }
   run.p.type("A");
   EXPECT_EQ(run.p.utf8(21, 25, 50), FullMessage);
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   ASSERT_TRUE(run.p.ended());
   EXPECT_EQ(textRows(run), 18);
 }
@@ -234,7 +234,7 @@ TEST(SentenceMode, WhenNoSentenceFitsTheRowsLeftTheTextCountsAsFull) {
   fillUpToLastRow(run, false);
   EXPECT_EQ(run.p.utf8(21, 25, 50), FullMessage);
   EXPECT_FALSE(run.highlighted(18));
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   ASSERT_TRUE(run.p.ended());
   EXPECT_EQ(textRows(run), 17);
 }

@@ -103,8 +103,8 @@ struct ProductionRun {
 TEST(ShownSentences, FollowTheSentencesOfAProductionRunAndTheEditor) {
   ProductionRun run;
   ScriptedProgram& p = run.p;
-  EXPECT_EQ(run.shown(), Sentences{});  // the mode choice
-  p.type(Key::Down + Key::Enter);       // sentence by sentence
+  EXPECT_EQ(run.shown(), Sentences{});       // the mode choice
+  p.type(KeyBytes::Down + KeyBytes::Enter);  // sentence by sentence
   const uint32_t firstText = run.textShown().textNumber;
   EXPECT_EQ(run.shown(), Sentences{run.row(1)}) << "the proposal";
   p.type("a");
@@ -115,25 +115,25 @@ TEST(ShownSentences, FollowTheSentencesOfAProductionRunAndTheEditor) {
   p.type("s");
   EXPECT_EQ(run.shown(), text) << "at the end-of-text menu: the text without the last proposal";
 
-  p.type(Key::Enter);  // "Modifier votre texte"
+  p.type(KeyBytes::Enter);  // "Modifier votre texte"
   EXPECT_EQ(run.textShown().place, TextPlace::Editor);
   EXPECT_EQ(run.shown(), Sentences{text[0]});
-  p.type(Key::Down + Key::Right + "x");  // a letter inserted in the second sentence
+  p.type(KeyBytes::Down + KeyBytes::Right + "x");  // a letter inserted in the second sentence
   const std::string corrected = run.row(2);
   EXPECT_EQ(corrected, text[1].substr(0, 1) + "x" + text[1].substr(1));
   EXPECT_EQ(run.shown(), Sentences{corrected});
 
-  p.type(Key::Escape + "O");  // leaving the editor
+  p.type(KeyBytes::Escape + "O");  // leaving the editor
   EXPECT_EQ(run.textShown().place, TextPlace::Production);
   EXPECT_EQ(run.shown(), (Sentences{text[0], corrected}));
   EXPECT_EQ(run.textShown().textNumber, firstText);
 
-  p.type(Key::Up + Key::Enter);  // "Ecrire un nouveau texte"
+  p.type(KeyBytes::Up + KeyBytes::Enter);  // "Ecrire un nouveau texte"
   EXPECT_EQ(run.textShown().textNumber, firstText + 1);
   EXPECT_EQ(run.shown().size(), 1u) << "only the new proposal";
-  p.type(Key::Escape);  // no text kept: back to the mode choice
+  p.type(KeyBytes::Escape);  // no text kept: back to the mode choice
   EXPECT_EQ(run.shown(), Sentences{});
-  p.type(Key::Escape);
+  p.type(KeyBytes::Escape);
   EXPECT_TRUE(p.ended());
   EXPECT_EQ(run.textShown().place, TextPlace::None);
 }

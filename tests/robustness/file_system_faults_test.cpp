@@ -34,7 +34,7 @@ struct WholeProgram {
   void start() {
     p.start();
     p.type("x");
-    p.type(Key::Down + Key::Down + Key::Enter);
+    p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
     ASSERT_TRUE(p.screen().find(kChooseFile) != std::string::npos) << p.screen();
   }
   // Entry k of the listing grid (19 rows of 4), as its label.
@@ -47,8 +47,8 @@ struct WholeProgram {
   bool shows(const std::string& text) const { return p.screen().find(text) != std::string::npos; }
   // Moves the bar k entries on from the first and opens that entry.
   void open(int k) {
-    for (int i = 0; i < k; ++i) p.type(Key::Right);
-    p.type(Key::Enter);
+    for (int i = 0; i < k; ++i) p.type(KeyBytes::Right);
+    p.type(KeyBytes::Enter);
   }
   std::string messageArea() const { return p.utf8(15, 25, 66); }
 
@@ -64,7 +64,7 @@ TEST(FileSystemFaults, BaseRemovedBetweenListingAndChoiceIsAnIncompleteBase) {
   w.open(1);
   EXPECT_TRUE(w.shows(kIncomplete)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.groupCount, 0);
-  w.p.type(Key::Enter);
+  w.p.type(KeyBytes::Enter);
   EXPECT_EQ(w.messageArea().substr(0, kChooseBase.size() - 1), kChooseBase.substr(0, kChooseBase.size() - 1))
       << w.p.screen();
   EXPECT_FALSE(w.p.ended());
@@ -77,13 +77,13 @@ TEST(FileSystemFaults, BaseTurnedUnreadableBetweenListingAndChoiceIsADiskErrorTh
   w.p.machine.files().setFaultInjector([](const std::string& path) { return path.ends_with("LECON.VLX"); });
   w.open(1);
   EXPECT_TRUE(w.shows(kDiskError)) << w.p.screen();
-  w.p.type(Key::Enter);
+  w.p.type(KeyBytes::Enter);
   EXPECT_TRUE(w.shows(kIncomplete)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.groupCount, 0) << "nothing of the unreadable file is used";
-  w.p.type(Key::Enter);
+  w.p.type(KeyBytes::Enter);
   // Readable again: the same base is chosen and used whole.
   w.p.machine.files().setFaultInjector(nullptr);
-  w.p.type(Key::Down + Key::Down + Key::Enter);
+  w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   w.open(1);
   EXPECT_TRUE(w.shows(kModeChoice)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.byteCount, sampleBase("LECON.VLX").size());
@@ -102,8 +102,8 @@ TEST(FileSystemFaults, UnreadableDirectoryKeepsTheListingWhereItWas) {
       [](const std::string& path) { return path.find("LECONS") != std::string::npos; });
   w.open(0);
   EXPECT_TRUE(w.shows(kDiskError)) << w.p.screen();
-  w.p.type(Key::Enter);
-  if (w.shows(kDiskError)) w.p.type(Key::Enter);
+  w.p.type(KeyBytes::Enter);
+  if (w.shows(kDiskError)) w.p.type(KeyBytes::Enter);
   EXPECT_FALSE(w.shows(kDiskError)) << "the fault is told at most twice\n" << w.p.screen();
   EXPECT_EQ(w.p.machine.files().currentDirectory(), "C:\\");
   EXPECT_EQ(w.entry(0), "[nouveau]   ") << w.p.screen();
@@ -129,11 +129,11 @@ TEST(FileSystemFaults, DirectoryTheUserMayNotReadGivesOneDiskErrorAndTheListingS
     chmod((w.p.driveC.path() / "LECONS").c_str(), 0);
     w.p.start();
     w.p.type("x");
-    w.p.type(Key::Down + Key::Down + Key::Enter);
+    w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
     check(w.entry(0) == "»LECONS     ", "the directory is listed", w.p.screen());
     w.open(0);
     check(w.shows(kDiskError), "the disk error is told", w.p.screen());
-    w.p.type(Key::Enter);
+    w.p.type(KeyBytes::Enter);
     check(!w.shows(kDiskError), "one Enter answers it: it is told once", w.p.screen());
     check(w.p.machine.files().currentDirectory() == "C:\\", "the current directory stays", w.p.screen());
     check(w.entry(0) == "»LECONS     " && w.entry(2) == "LECON       ", "the root is listed again", w.p.screen());
@@ -149,12 +149,12 @@ TEST(FileSystemFaults, DriveWhoseRootPathIsTooLongIsAnInvalidDrive) {
   w.p.machine.files().setDriveRoot('C', "/" + std::string(5000, 'a'));
   w.p.start();
   w.p.type("x");
-  w.p.type(Key::Down + Key::Down + Key::Enter);
+  w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   EXPECT_TRUE(w.shows("unité de disque non valide (ENTREE)")) << w.p.screen();
-  w.p.type(Key::Enter);
+  w.p.type(KeyBytes::Enter);
   EXPECT_FALSE(w.shows("unité de disque non valide")) << w.p.screen();
   // The menu starts again on drive A, and drive D: still works.
-  w.p.type(Key::Down + Key::Down + Key::Down + Key::Enter);
+  w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   EXPECT_TRUE(w.shows("[nouveau]")) << w.p.screen();
   EXPECT_EQ(w.p.machine.files().currentDirectory(), "D:\\");
 }
@@ -166,12 +166,12 @@ TEST(FileSystemFaults, DriveWhoseRootDoesNotExistLeadsBackToTheDriveMenu) {
   w.p.machine.files().setDriveRoot('D', (w.p.driveD.path() / "gone").string());
   w.p.start();
   w.p.type("x");
-  w.p.type(Key::Down + Key::Down + Key::Down + Key::Enter);
+  w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   EXPECT_FALSE(w.shows("[nouveau]")) << "a listing of a drive without a root\n" << w.p.screen();
   EXPECT_FALSE(w.shows(kDiskError)) << w.p.screen();
   EXPECT_EQ(w.p.attribute(20, 9), 0x0F) << "lecteur A highlighted\n" << w.p.screen();
   // Drive C: still works.
-  w.p.type(Key::Down + Key::Down + Key::Enter);
+  w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   EXPECT_TRUE(w.shows("[nouveau]")) << w.p.screen();
   EXPECT_EQ(w.p.machine.files().currentDirectory(), "C:\\");
 }
@@ -195,8 +195,8 @@ TEST(FileSystemFaults, HostNamesOfEveryByteValueAreListedAndChosenSafely) {
     w.open(k);
     ASSERT_TRUE(w.shows(kModeChoice)) << w.p.screen();
     EXPECT_EQ(w.p.program->wordBase.byteCount, lesson.size());
-    w.p.type(Key::Escape);
-    w.p.type(Key::Down + Key::Down + Key::Enter);
+    w.p.type(KeyBytes::Escape);
+    w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   }
   EXPECT_FALSE(w.p.ended());
 }

@@ -29,12 +29,13 @@ class ByteQueueMachine : public HeadlessMachine {
   NoPrinter printer_;
 };
 
-std::string nameOf(const char* code, unsigned char first, unsigned char scan) {
-  if (code[0] == '\0') return first == 0 ? "extended" + hexByte(scan) : hexByte(first);
-  if (code[1] != '\0') return code;
-  const unsigned char c = static_cast<unsigned char>(code[0]);
+std::string nameOf(Key key, unsigned char first, unsigned char scan) {
+  if (key == Key()) return first == 0 ? "extended" + hexByte(scan) : hexByte(first);
+  const std::string name = key.name();
+  if (name.size() == 2) return name;
+  const unsigned char c = key.typedCharacter();
   if (c < 0x20) return "Ctrl+" + std::string(1, static_cast<char>(c + 0x40));
-  return "'" + cp437ToUtf8(std::string(1, code[0])) + "'";
+  return "'" + cp437ToUtf8(name) + "'";
 }
 
 }  // namespace
@@ -47,9 +48,9 @@ std::string keyNames(const std::string& consoleBytes) {
   while (at < consoleBytes.size()) {
     const unsigned char first = static_cast<unsigned char>(consoleBytes[at]);
     const unsigned char scan = at + 1 < consoleBytes.size() ? static_cast<unsigned char>(consoleBytes[at + 1]) : 0;
-    const char* code = readKey(console);
+    const Key key = readKey(console);
     if (!out.empty()) out += ' ';
-    out += nameOf(code, first, scan);
+    out += nameOf(key, first, scan);
     at += first == 0 ? 2 : 1;
   }
   return out.empty() ? "nothing" : out;
@@ -66,4 +67,9 @@ std::string terminalBytes(const std::string& bytes) {
       out += hexByte(c);
   }
   return out;
+}
+
+void PrintTo(Key key, std::ostream* out) {
+  const std::string name = key.name();
+  *out << (name.empty() ? std::string("unnamed key") : nameOf(key, 0, 0));
 }

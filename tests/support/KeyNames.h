@@ -4,7 +4,13 @@
 // a typed character in quotes), the terminal's bytes with their control characters
 // escaped ("\e[A").
 
+#include <ostream>
 #include <string>
+
+#include "ui/Key.h"
 
 std::string keyNames(const std::string& consoleBytes);
 std::string terminalBytes(const std::string& bytes);
+
+// How gtest shows a Key in a failed expectation: its name as above.
+void PrintTo(Key key, std::ostream* out);

@@ -13,7 +13,7 @@
 #include "support/TemporaryDirectory.h"
 
 // Console bytes of the PC's keys.
-namespace Key {
+namespace KeyBytes {
 inline const std::string Enter = "\r";
 inline const std::string Escape = "\x1b";
 inline const std::string Backspace = "\x08";
@@ -31,7 +31,7 @@ inline const std::string CtrlLeft = extended(0x73);
 inline const std::string CtrlRight = extended(0x74);
 inline const std::string F1 = extended(0x3B);
 inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
-}  // namespace Key
+}  // namespace KeyBytes
 
 class ScriptedProgram {
  public:

@@ -45,7 +45,8 @@ TEST(FieldEditor, KeysOnOneRow) {
     std::string expected;
     int cursor;
   };
-  const std::string ins = Key::Insert, del = Key::Delete, bs = Key::Backspace, l = Key::Left, r = Key::Right;
+  const std::string ins = KeyBytes::Insert, del = KeyBytes::Delete, bs = KeyBytes::Backspace, l = KeyBytes::Left,
+                    r = KeyBytes::Right;
   const Case cases[] = {
       {"typing into an empty field", "", 8, "abc", "abc", 3},
       {"the cursor starts on the first cell", "abc", 8, "x", "xabc", 1},
@@ -59,8 +60,8 @@ TEST(FieldEditor, KeysOnOneRow) {
       {"delete under the cursor", "abc", 8, r + del, "ac", 1},
       {"backspace before the cursor", "abc", 8, r + r + bs, "ac", 1},
       {"left at the start, right at the end", "ab", 8, l + r + r + r + "c", "abc", 3},
-      {"control characters and other keys ignored", "", 8, Key::ctrl('a') + Key::Tab + Key::Home + "\x0a" + "z", "z",
-       1},
+      {"control characters and other keys ignored", "", 8,
+       KeyBytes::ctrl('a') + KeyBytes::Tab + KeyBytes::Home + "\x0a" + "z", "z", 1},
       {"accented letters, digits and punctuation", "", 8, cp437("é") + "1.-", cp437("é") + "1.-", 4},
       {"a longer text than the field", "abcdefghij", 8, "x" + del + "xy", "xbcdefghij", 1},
   };
@@ -69,7 +70,7 @@ TEST(FieldEditor, KeysOnOneRow) {
     run.p.type(c.keys);
     EXPECT_EQ(run.cursor(), std::make_pair(c.cursor, 0)) << c.what;
     EXPECT_EQ(run.p.text(kLeft, kTop, 10).substr(0, c.expected.size()), c.expected) << c.what;
-    run.p.type(Key::Enter);
+    run.p.type(KeyBytes::Enter);
     EXPECT_EQ(run.result, 0) << c.what;
     EXPECT_EQ(std::string(run.buffer), c.expected) << c.what;
     EXPECT_EQ(run.windowAfter, 3) << c.what;
@@ -81,13 +82,13 @@ TEST(FieldEditor, DrawsTheFieldInItsAttributeAndBlanksWhatTheTextNoLongerCovers)
   EXPECT_EQ(run.p.text(kLeft, kTop, 8), "abcdef  ");
   EXPECT_EQ(run.p.attribute(kLeft + 7, kTop), 0x0F);
   EXPECT_EQ(run.p.attribute(kLeft + 8, kTop), 0x07);  // the field is 8 cells long
-  run.p.type(Key::Delete + Key::Delete);
+  run.p.type(KeyBytes::Delete + KeyBytes::Delete);
   EXPECT_EQ(run.p.text(kLeft, kTop, 8), "cdef    ");
 }
 
 TEST(FieldEditor, EscapeReturns255AndKeepsTheEditedText) {
   FieldRun run("ab", 8, 20);
-  run.p.type("c" + Key::Escape);
+  run.p.type("c" + KeyBytes::Escape);
   EXPECT_TRUE(run.p.ended());
   EXPECT_EQ(run.result, 255);
   EXPECT_EQ(std::string(run.buffer), "cab");
@@ -96,9 +97,9 @@ TEST(FieldEditor, EscapeReturns255AndKeepsTheEditedText) {
 TEST(FieldEditor, CursorShapeFollowsTheMode) {
   FieldRun run("", 8, 20);
   EXPECT_EQ(run.p.machine.cursorFirstLine(), 0);
-  run.p.type(Key::Insert);
+  run.p.type(KeyBytes::Insert);
   EXPECT_EQ(run.p.machine.cursorFirstLine(), 6);
-  run.p.type(Key::Insert);
+  run.p.type(KeyBytes::Insert);
   EXPECT_EQ(run.p.machine.cursorFirstLine(), 0);
 }
 
@@ -110,10 +111,10 @@ TEST(FieldEditor, FieldWiderThanItsWindowRunsOnRowByRow) {
     std::pair<int, int> cursor;
     std::string expected;
   };
-  const std::string u = Key::Up, d = Key::Down, l = Key::Left, r = Key::Right;
+  const std::string u = KeyBytes::Up, d = KeyBytes::Down, l = KeyBytes::Left, r = KeyBytes::Right;
   const Case cases[] = {
       {"typing past the last column, insert mode", "", "abcde", {1, 1}, "abcde"},
-      {"typing past the last column, overwrite mode", "abcdefg", Key::Insert + "wxyz", {0, 1}, "wxyzefg"},
+      {"typing past the last column, overwrite mode", "abcdefg", KeyBytes::Insert + "wxyz", {0, 1}, "wxyzefg"},
       {"right from the last column", "abcdefg", r + r + r + r, {0, 1}, "abcdefg"},
       {"left from the first column", "abcdefg", d + l, {3, 0}, "abcdefg"},
       {"down then up", "abcdefg", d + "X" + u, {1, 0}, "abcdXefg"},
@@ -127,7 +128,7 @@ TEST(FieldEditor, FieldWiderThanItsWindowRunsOnRowByRow) {
     EXPECT_EQ(run.p.text(kLeft, kTop, 4) + run.p.text(kLeft, kTop + 1, 4),
               c.expected + std::string(8 - c.expected.size(), ' '))
         << c.what;
-    run.p.type(Key::Enter);
+    run.p.type(KeyBytes::Enter);
     EXPECT_EQ(std::string(run.buffer), c.expected) << c.what;
   }
 }

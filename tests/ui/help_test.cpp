@@ -85,7 +85,7 @@ TEST(Help, EveryPageFitsTheAreaWithItsLongLinesWrapped) {
 
 TEST(Help, EscapeOnTheFirstPageRestoresTheScreenAndTheWindows) {
   HelpRun run;
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_TRUE(run.p.ended());
   EXPECT_EQ(run.p.utf8(3, 6, 14), "under the help");
   EXPECT_EQ(run.p.attribute(2, 2), 0x0F);
@@ -96,7 +96,7 @@ TEST(Help, EscapeOnTheFirstPageRestoresTheScreenAndTheWindows) {
 TEST(Help, AnyKeyTurnsThePageAndTheKeyOnTheLastPageRestoresTheScreen) {
   HelpRun run;
   // An extended key is one key: its scan code does not turn a second page.
-  run.p.type(Key::F1 + "a" + Key::Enter);
+  run.p.type(KeyBytes::F1 + "a" + KeyBytes::Enter);
   EXPECT_FALSE(run.p.ended());
   EXPECT_EQ(run.usedRows(), 11);
   run.p.type(" ");

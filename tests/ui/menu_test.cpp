@@ -57,20 +57,20 @@ TEST(Menu, ArrowsSpaceAndBackspaceMoveTheBarAndWrapAtBothEnds) {
     int expected;
   };
   const Case cases[] = {
-      {2, Key::Down, 0},
-      {0, Key::Up, 2},
+      {2, KeyBytes::Down, 0},
+      {0, KeyBytes::Up, 2},
       {0, " ", 1},
       {2, " ", 0},
-      {0, Key::Backspace, 2},
-      {1, Key::Backspace, 0},
-      {0, Key::Down + Key::Down, 2},
-      {1, "x" + Key::Left, 1},  // other keys only redraw
+      {0, KeyBytes::Backspace, 2},
+      {1, KeyBytes::Backspace, 0},
+      {0, KeyBytes::Down + KeyBytes::Down, 2},
+      {1, "x" + KeyBytes::Left, 1},  // other keys only redraw
   };
   for (const Case& c : cases) {
     MenuRun run(c.initial);
     run.p.type(c.keys);
     EXPECT_EQ(run.selected(), c.expected) << "from " << int(c.initial);
-    run.p.type(Key::Enter);
+    run.p.type(KeyBytes::Enter);
     EXPECT_TRUE(run.p.ended());
     EXPECT_EQ(run.result, c.expected) << "from " << int(c.initial);
   }
@@ -79,7 +79,7 @@ TEST(Menu, ArrowsSpaceAndBackspaceMoveTheBarAndWrapAtBothEnds) {
 TEST(Menu, EscapeReturns255WhateverTheSelection) {
   for (uint8_t initial : {0, 2}) {
     MenuRun run(initial);
-    run.p.type(Key::Down + Key::Escape);
+    run.p.type(KeyBytes::Down + KeyBytes::Escape);
     EXPECT_TRUE(run.p.ended());
     EXPECT_EQ(run.result, 255);
   }
@@ -88,22 +88,22 @@ TEST(Menu, EscapeReturns255WhateverTheSelection) {
 TEST(Menu, F1WithoutHelpPermissionChangesNothingAndKeepsWaiting) {
   MenuRun run(0, 0, 0);
   const std::string before = run.p.screen();
-  run.p.type(Key::F1);
+  run.p.type(KeyBytes::F1);
   EXPECT_FALSE(run.p.ended());
   EXPECT_EQ(run.p.screen(), before);
-  run.p.type(Key::Enter);
+  run.p.type(KeyBytes::Enter);
   EXPECT_EQ(run.result, 0);
 }
 
 TEST(Menu, F1WithHelpPermissionOpensTheHelpOverTheMenu) {
   MenuRun run(0, 0, 1);
   const std::string before = run.p.screen();
-  run.p.type(Key::F1);
+  run.p.type(KeyBytes::F1);
   EXPECT_EQ(run.p.attribute(2, 2), 0x1F);  // the help's blue background
-  run.p.type(Key::Escape);
+  run.p.type(KeyBytes::Escape);
   EXPECT_EQ(run.p.screen(), before);
   EXPECT_FALSE(run.p.ended());
-  run.p.type(Key::Down + Key::Enter);
+  run.p.type(KeyBytes::Down + KeyBytes::Enter);
   EXPECT_EQ(run.result, 1);
 }
 

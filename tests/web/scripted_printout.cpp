@@ -20,9 +20,9 @@
 namespace {
 
 std::string consoleBytes(const std::string& name) {
-  static const std::map<std::string, std::string> named = {{"Enter", Key::Enter}, {"Escape", Key::Escape},
-                                                           {"Up", Key::Up},       {"Down", Key::Down},
-                                                           {"Left", Key::Left},   {"Right", Key::Right}};
+  static const std::map<std::string, std::string> named = {{"Enter", KeyBytes::Enter}, {"Escape", KeyBytes::Escape},
+                                                           {"Up", KeyBytes::Up},       {"Down", KeyBytes::Down},
+                                                           {"Left", KeyBytes::Left},   {"Right", KeyBytes::Right}};
   const auto found = named.find(name);
   return found != named.end() ? found->second : name;
 }
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
 
   p.start();
   // The logo, drive C: in the drive menu, the base after "[nouveau]".
-  for (const std::string& key : {std::string("x"), Key::Down, Key::Down, Key::Enter, Key::Right, Key::Enter})
+  for (const std::string& key :
+       {std::string("x"), KeyBytes::Down, KeyBytes::Down, KeyBytes::Enter, KeyBytes::Right, KeyBytes::Enter})
     p.type(key);
   for (int i = 6; i < argc; ++i) p.type(consoleBytes(argv[i]));
   std::cout << spoolerText(p.machine.recordingPrinter().bytes);

@@ -49,7 +49,7 @@ struct Selector {
     });
   }
   void makeDirectory(const std::string& relative) { std::filesystem::create_directories(p.driveC.path() / relative); }
-  void openDrive(char letter) { p.type(repeat(Key::Down, letter - 'A') + Key::Enter); }
+  void openDrive(char letter) { p.type(repeat(KeyBytes::Down, letter - 'A') + KeyBytes::Enter); }
   // The label in grid cell k of window 5 (columns 2 to 50, rows 4 to 22).
   std::string cell(int k) const { return trimmed(p.utf8(2 + 12 * (k % 4), 4 + k / 4, 12)); }
   std::vector<std::string> cells() const {
@@ -71,18 +71,25 @@ struct Selector {
 TEST(GridMoves, ArrowRulesOnListsOfFourEightAndTen) {
   struct Case {
     int count;
-    const char* key;
+    Key key;
     int from;
     int to;
   };
   const Case cases[] = {
-      {10, "XU", 1, 9}, {10, "XU", 2, 0}, {10, "XU", 5, 1}, {10, "XD", 9, 1}, {10, "XD", 5, 9}, {10, "XD", 6, 2},
-      {10, "XR", 9, 0}, {10, " ", 3, 4},  {10, "XL", 0, 9}, {10, "XL", 4, 3}, {8, "XU", 0, 0},  {8, "XU", 3, 0},
-      {8, "XU", 5, 1},  {8, "XD", 4, 0},  {8, "XD", 7, 3},  {4, "XU", 2, 2},  {4, "XD", 1, 1},  {4, "XR", 3, 0},
-      {4, "XL", 0, 3},  {1, "XR", 0, 0},  {10, "CR", 4, 4}, {10, "a", 4, 4},
+      {10, Key::Up, 1, 9},    {10, Key::Up, 2, 0},
+      {10, Key::Up, 5, 1},    {10, Key::Down, 9, 1},
+      {10, Key::Down, 5, 9},  {10, Key::Down, 6, 2},
+      {10, Key::Right, 9, 0}, {10, Key::character(' '), 3, 4},
+      {10, Key::Left, 0, 9},  {10, Key::Left, 4, 3},
+      {8, Key::Up, 0, 0},     {8, Key::Up, 3, 0},
+      {8, Key::Up, 5, 1},     {8, Key::Down, 4, 0},
+      {8, Key::Down, 7, 3},   {4, Key::Up, 2, 2},
+      {4, Key::Down, 1, 1},   {4, Key::Right, 3, 0},
+      {4, Key::Left, 0, 3},   {1, Key::Right, 0, 0},
+      {10, Key::Enter, 4, 4}, {10, Key::character('a'), 4, 4},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(moveInGrid(c.key, c.from, c.count), c.to) << c.key << " from " << c.from << " of " << c.count;
+    EXPECT_EQ(moveInGrid(c.key, c.from, c.count), c.to) << c.key.name() << " from " << c.from << " of " << c.count;
 }
 
 TEST(NewBaseName, CutAtTheFirstDotAndRefusedWhenItCannotNameAFileHere) {
@@ -142,7 +149,7 @@ TEST(BaseFileSelector, DriveScreenWithItsLegendQuestionAndDriveBox) {
                                            {20, 13, "  lecteur C  ", 0x70},
                                            {20, 15, "  lecteur D  ", 0x70},
                                        }));
-  s.p.type(Key::Escape);
+  s.p.type(KeyBytes::Escape);
   EXPECT_TRUE(s.p.ended());
   EXPECT_EQ(s.result, 255);
 }
@@ -154,13 +161,13 @@ TEST(BaseFileSelector, DrivesAAndBAreRefusedAndTheCurrentDriveStays) {
     s.openDrive(drive);
     EXPECT_EQ(s.p.utf8(29, 25, 35), kInvalidDrive) << drive;
     EXPECT_EQ(s.p.machine.files().currentDrive(), 'C');
-    s.p.type("x" + Key::Up);  // only Enter or Escape answer
+    s.p.type("x" + KeyBytes::Up);  // only Enter or Escape answer
     EXPECT_EQ(s.p.utf8(29, 25, 35), kInvalidDrive);
-    s.p.type(Key::Enter);
+    s.p.type(KeyBytes::Enter);
     EXPECT_EQ(s.message(), std::string(3, ' ') + kChooseFile) << drive;
     EXPECT_EQ(s.p.attribute(20, 9), 0x0F) << "the drive menu opens on A again";
-    s.p.type(Key::Down + Key::Enter);  // B, refused again
-    s.p.type(Key::Escape);
+    s.p.type(KeyBytes::Down + KeyBytes::Enter);  // B, refused again
+    s.p.type(KeyBytes::Escape);
     EXPECT_TRUE(s.p.ended());
     EXPECT_EQ(s.result, 255);
   }
@@ -212,20 +219,20 @@ TEST(BaseFileSelector, ListingOrderLabelsAndTheWayUpAndDown) {
   s.openDrive('C');
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"»CHOSE", "»DATA", "»SUB", "[nouveau]", "BASE", "CHOSE"}));
   // A subdirectory's label ends in a space, which the bar covers.
-  s.p.type(Key::Right);
+  s.p.type(KeyBytes::Right);
   EXPECT_EQ(s.p.attribute(2 + 12 + 5, 4), 0x0F);
   EXPECT_EQ(s.p.attribute(2 + 12 + 6, 4), 0x70);
-  s.p.type(Key::Enter);  // DATA.OLD
+  s.p.type(KeyBytes::Enter);  // DATA.OLD
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]"}));
   EXPECT_NE(s.pathEdge().find("C:\\DATA.OLD"), std::string::npos) << s.pathEdge();
   EXPECT_EQ(s.p.utf8(8, 22, 36), kNoBase);  // row 19 of the list window
-  s.p.type(Key::Enter);                     // « retour
+  s.p.type(KeyBytes::Enter);                // « retour
   EXPECT_EQ(s.cells().size(), 6u);
   EXPECT_EQ(s.selected(), 0);
   EXPECT_EQ(s.p.utf8(8, 22, 36), std::string(36, ' '));
-  s.p.type(Key::Right + Key::Right + Key::Enter);  // SUB
+  s.p.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // SUB
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]", "LECON"}));
-  s.p.type(Key::Left + Key::Enter);
+  s.p.type(KeyBytes::Left + KeyBytes::Enter);
   EXPECT_TRUE(s.p.ended());
   EXPECT_EQ(s.result, 0);
   EXPECT_EQ(s.chosen, "LECON.VLX");
@@ -245,11 +252,11 @@ TEST(BaseFileSelector, EscapeInTheListGoesBackToTheDriveScreen) {
   Selector s;
   s.start();
   s.openDrive('C');
-  s.p.type(Key::Escape);
+  s.p.type(KeyBytes::Escape);
   EXPECT_EQ(s.p.utf8(20, 9, 13), "  lecteur A  ");
   EXPECT_EQ(s.p.attribute(20, 9), 0x0F);
   EXPECT_EQ(s.p.utf8(1, 3, 1), " ");  // the file screen is gone
-  s.p.type(Key::Escape);
+  s.p.type(KeyBytes::Escape);
   EXPECT_EQ(s.result, 255);
 }
 
@@ -263,8 +270,8 @@ TEST(BaseFileSelector, ArrowsMoveTheBarOverTheGrid) {
     std::string key;
     int expected;
   };
-  const Step steps[] = {{Key::Left, 9}, {Key::Down, 1}, {Key::Up, 9}, {Key::Right, 0},
-                        {Key::Up, 8},   {Key::Up, 4},   {" ", 5},     {Key::Down, 9}};
+  const Step steps[] = {{KeyBytes::Left, 9}, {KeyBytes::Down, 1}, {KeyBytes::Up, 9}, {KeyBytes::Right, 0},
+                        {KeyBytes::Up, 8},   {KeyBytes::Up, 4},   {" ", 5},          {KeyBytes::Down, 9}};
   for (const Step& step : steps) {
     s.p.type(step.key);
     EXPECT_EQ(s.selected(), step.expected);
@@ -304,13 +311,13 @@ TEST(BaseFileSelector, LongPathIsCutFromTheLeftBetweenTheCorners) {
   s.makeDirectory(relative);
   s.start();
   s.openDrive('C');
-  s.p.type(Key::Enter);  // the root has no way up: entry 0 is the subdirectory
-  for (int i = 1; i < 6; ++i) s.p.type(Key::Right + Key::Enter);
+  s.p.type(KeyBytes::Enter);  // the root has no way up: entry 0 is the subdirectory
+  for (int i = 1; i < 6; ++i) s.p.type(KeyBytes::Right + KeyBytes::Enter);
   // C:\AAAAAAAA\...\FFFFFFFF is 56 characters; the edge holds 49 between its corners.
   const std::string edge = s.pathEdge();
   EXPECT_EQ(edge, "╚...A\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF╝") << edge;
   // A path that fits is centred on the edge.
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.pathEdge(), "╚C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE══╝");
 }
 
@@ -319,22 +326,22 @@ TEST(BaseFileSelector, NewNameBoxTakesASafeNameAndAddsTheExtension) {
   s.p.driveC.write("LECON.VLX", "x");
   s.start();
   s.openDrive('C');
-  s.p.type(Key::Enter);  // [nouveau]
+  s.p.type(KeyBytes::Enter);  // [nouveau]
   EXPECT_EQ(s.p.utf8(9, 10, 1), "╔");
   EXPECT_EQ(s.p.utf8(42, 15, 1), "╝");
   EXPECT_EQ(s.p.utf8(10, 11, 32), "Tapez le nom de la base de mots:");
   EXPECT_EQ(s.p.attribute(10, 11), 0x03);
   EXPECT_EQ(s.p.machine.cursorPosition().column, 20);
   EXPECT_EQ(s.p.machine.cursorPosition().row, 13);
-  s.p.type(Key::Enter);  // an empty name is not taken
+  s.p.type(KeyBytes::Enter);  // an empty name is not taken
   EXPECT_FALSE(s.p.ended());
   for (const std::string& unsafe : {std::string("../x"), std::string("a\\b"), std::string("c:x"), std::string("a b")}) {
-    s.p.type(unsafe + Key::Enter);
+    s.p.type(unsafe + KeyBytes::Enter);
     EXPECT_FALSE(s.p.ended()) << unsafe;
     EXPECT_EQ(s.p.utf8(20, 13, static_cast<int>(unsafe.size())), unsafe);  // still being edited
-    s.p.type(repeat(Key::Delete, 8));
+    s.p.type(repeat(KeyBytes::Delete, 8));
   }
-  s.p.type("abc.txt" + Key::Enter);
+  s.p.type("abc.txt" + KeyBytes::Enter);
   EXPECT_TRUE(s.p.ended());
   EXPECT_EQ(s.result, 0);
   EXPECT_EQ(s.chosen, "abc.VLX");
@@ -347,17 +354,17 @@ TEST(BaseFileSelector, ExistingNameIsToldAndTheListComesBack) {
   s.p.driveC.write("LECON.VLX", "x");
   s.start();
   s.openDrive('C');
-  s.p.type(Key::Enter + "lecon" + Key::Enter);
+  s.p.type(KeyBytes::Enter + "lecon" + KeyBytes::Enter);
   EXPECT_EQ(s.message(), std::string(14, ' ') + "base de mots déja existante (ENTREE)");
-  s.p.type(Key::Escape + "x");  // only Enter answers
+  s.p.type(KeyBytes::Escape + "x");  // only Enter answers
   EXPECT_EQ(s.message(), std::string(14, ' ') + "base de mots déja existante (ENTREE)");
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.message(), "   " + kChooseFile);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "LECON"}));
   EXPECT_EQ(s.p.utf8(9, 10, 1), " ");  // the box is gone
   EXPECT_EQ(s.p.attribute(9, 10), 0x70);
   // Escape in the box lists again too.
-  s.p.type(Key::Enter + "neuf" + Key::Escape);
+  s.p.type(KeyBytes::Enter + "neuf" + KeyBytes::Escape);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "LECON"}));
   EXPECT_FALSE(s.p.ended());
 }
@@ -372,7 +379,7 @@ TEST(BaseFileSelector, DeviceErrorDuringASearchGivesAShorterList) {
   s.openDrive('C');
   // The subdirectory search met SUB and ended; the file search never looks at it.
   EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "TOP"}));
   EXPECT_EQ(s.message(), "");
 }
@@ -392,14 +399,14 @@ TEST(BaseFileSelector, DeviceErrorEnteringASubdirectoryKeepsTheListing) {
     *armed = false;
     return true;
   });
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"»SUB", "[nouveau]", "TOP"}));
   EXPECT_EQ(s.selected(), 0);
   EXPECT_EQ(s.p.machine.files().currentDirectory(), "C:\\");
   // The way up fails the same way and stays in the subdirectory.
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   ASSERT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]", "LECON"}));
   const std::string root = s.p.driveC.path().string();
   *armed = true;
@@ -408,9 +415,9 @@ TEST(BaseFileSelector, DeviceErrorEnteringASubdirectoryKeepsTheListing) {
     *armed = false;
     return true;
   });
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]", "LECON"}));
   EXPECT_EQ(s.p.machine.files().currentDirectory(), "C:\\SUB");
 }
@@ -422,7 +429,7 @@ TEST(BaseFileSelector, DeviceErrorOnTheRootLeadsBackToTheDriveMenu) {
   s.p.machine.files().setFaultInjector([root](const std::string& host) { return host.rfind(root, 0) == 0; });
   s.openDrive('C');
   EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
-  s.p.type(Key::Enter);
+  s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.p.utf8(20, 9, 13), "  lecteur A  ");
   EXPECT_EQ(s.p.attribute(20, 9), 0x0F);
   s.p.machine.files().setFaultInjector(nullptr);
@@ -439,14 +446,14 @@ TEST(BaseFileSelector, WholeCycleThroughTheFrame) {
   p.driveC.write("SUB/LECON.VLX", base);
   p.start();
   p.type("x");  // the logo
-  p.type(Key::Down + Key::Down + Key::Enter);
-  p.type(Key::Enter);                            // SUB
-  p.type(Key::Right + Key::Right + Key::Enter);  // LECON
+  p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
+  p.type(KeyBytes::Enter);                                      // SUB
+  p.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // LECON
   EXPECT_EQ(p.program->baseFileName, "LECON.VLX");
   EXPECT_EQ(p.machine.files().currentDirectory(), "C:\\SUB");
   // Production shows the base's name in columns 2 to 9 of the base-name field.
   EXPECT_EQ(p.utf8(1, 25, 9), "║LECON   ");
-  p.type(Key::Escape);  // leaves production at its mode choice
+  p.type(KeyBytes::Escape);  // leaves production at its mode choice
   EXPECT_EQ(p.utf8(26, 1, 30), "║ SELECTION DE LA BASE DE MOTS");
   EXPECT_EQ(p.utf8(1, 25, 14), "║nouveau     ║");
   EXPECT_EQ(p.utf8(20, 9, 13), "  lecteur A  ");
