@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "Program.h"
 #include "platform/scripted/ScriptedMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/WindowNames.h"
 
 namespace {

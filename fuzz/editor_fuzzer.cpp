@@ -15,8 +15,8 @@
 #include "FuzzMachine.h"
 #include "editing/EditInvariants.h"
 #include "editing/TextEditor.h"
-#include "Program.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 
 namespace {
 

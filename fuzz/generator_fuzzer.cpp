@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "FuzzMachine.h"
-#include "Program.h"
 #include "production/Generator.h"
 #include "production/GroupOperations.h"
-#include "production/TextBuffer.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
+#include "state/Text.h"
 
 namespace {
 

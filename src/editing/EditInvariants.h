@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Program.h"
+#include "state/Program.h"
 
 // An empty string when everything holds, else what does not.
 std::string editStateFault(const Program& program);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 
 enum class Direction { Left, Right, Up, Down };
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 #include "ui/TextLayout.h"
 
 namespace EditorLayout {

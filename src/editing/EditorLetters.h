@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 
 // Refused, without a sign, when the text would no longer fit in the window.
 void insertChar(Program& program, uint8_t character);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Program.h"
+#include "state/Program.h"
 
 void drawEditTitleBar(Console& console);
 void drawEditLegend(Console& console);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Program.h"
 #include "platform/CodePage437.h"
+#include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 
 // Removes the sentence under the cursor (sentence is always curSentence); nothing
 // happens when it is the only one. The cursor ends on the first cell of the sentence

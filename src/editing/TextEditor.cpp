@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Program.h"
 #include "editing/EditorCursor.h"
 #include "editing/EditorLayout.h"
 #include "editing/EditorLetters.h"
@@ -10,6 +9,7 @@
 #include "editing/SentenceCommands.h"
 #include "editing/WordMove.h"
 #include "platform/CodePage437.h"
+#include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

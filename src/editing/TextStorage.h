@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 
 // Makes room for count bytes at address; the caller fills them.
 void openGap(Program& program, uint16_t address, uint16_t count);

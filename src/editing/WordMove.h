@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "state/Program.h"
 
 // Words longer than this cannot be moved.
 constexpr int LongestMovableWord = 35;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "Program.h"
+#include "driver/ProductionDriver.h"
 #include "platform/CodePage437.h"
-#include "production/driver/ProductionDriver.h"
+#include "platform/dos/DosFileSystem.h"
+#include "selector/BaseFileSelector.h"
+#include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/TitleBar.h"
 #include "ui/WindowNames.h"
-#include "wordbase/BaseFileSelector.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dos/DosFileSystem.h"
 #include "platform/PrinterDevice.h"
 
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 constexpr int DisplayBytes = ScreenColumns * ScreenRows * 2;
+
+class DosFileSystem;
 
 struct CursorPosition {
   int column = 1;  // 1-based screen coordinates

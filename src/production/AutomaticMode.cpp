@@ -1,11 +1,11 @@
 // The automatic text: sentence after sentence typed out with a black block running
 // ahead, until the next one would leave the text window. Escape abandons the text.
 
-#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/Modes.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "Program.h"
 #include "production/GroupDraw.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/WindowNames.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "production/GroupDraw.h"
 
-#include "Program.h"
+#include "state/Program.h"
 
 int drawGroupIndex(Program& program, CategoryIndex category) {
   selectCategory(program.wordBase, program.categoryList, category);

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "Program.h"
 #include "production/GroupOperations.h"
 #include "production/Modes.h"
 #include "production/ProductionLegend.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/Frames.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"

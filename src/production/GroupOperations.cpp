@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "Program.h"
 #include "production/GroupDraw.h"
+#include "state/Program.h"
 #include "wordbase/WordBase.h"
 
 const char* const KeywordTexts[KeywordCount] = {"he", "she", "they", "and"};

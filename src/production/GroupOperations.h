@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "production/ProductionState.h"
+#include "state/ProductionState.h"
 
 struct Program;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Program.h"
+#include "state/Program.h"
 #include "ui/Legend.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
 #include "production/ProductionLegend.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/Frames.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"

@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "Program.h"
 #include "platform/CodePage437.h"
 #include "production/Generator.h"
 #include "production/Modes.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Legend.h"
 #include "ui/Prompts.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "production/TextBuffer.h"
+#include "state/Text.h"
 
 // In reading order, in code page 437, each with the capital that the screen gives its
 // first letter and its words separated by single spaces, without the filler spaces of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/DosFileSystem.h"
 #include "support/ScriptedProgram.h"
 #include "wordbase/WordBase.h"
 

@@ -1,30 +1,92 @@
 #!/usr/bin/env bash
-# The direction of dependency between the layers, read from the #include lines:
-#  - the program (its folders and the machine-independent part of platform/) includes
-#    no machine's header and no terminal, spooler or thread library;
-#  - the production driver sits above the modes, the editor and printing: nothing but
-#    the frame includes it, and the editor never includes the production driver;
-#  - the editor takes nothing from production but its text (TextBuffer.h), and nothing
-#    of production below the driver includes the editor;
-#  - no header of the program includes a header of a machine.
+# The direction of dependency between the folders of src/, read from the #include lines.
+# The folders stand in one order, from the bottom up; a file may include headers of its
+# own folder and of the folders below it, never of one above it:
+#   platform            the PC-shaped interface, the code page, the keyboard's codes
+#   platform/dos        DOS drives, directories and files over the host's file system
+#   ui                  screen, windows, keys, boxes, legends, prompts, menus, help
+#   wordbase            the word-group records, their loading and checks
+#   state               the program's state (Program and the records it holds)
+#   selector            the base file selector's screens
+#   production          the generator and the three modes
+#   editing             the text editor and printing
+#   driver              the production driver, over the modes, the editor and printing
+#   frame               the program's top: start-up, the selection cycle, shutdown
+#   platform/headless, platform/scripted, platform/terminal, platform/web
+#                       the machines and the editions' entries, above the whole program
+# Besides:
+#  - every folder of src/ has its place in the order, and the folders form no cycle;
+#  - every header a file of src/ includes is a file of src/ (no tool's header);
+#  - the editor takes nothing from production (the text is in state/);
+#  - the program (the folders up to frame) includes no terminal, spooler or thread library.
 # Prints each offending line and fails if there is one.
 set -uo pipefail
 src=${1:?usage: check_layers.sh SOURCE_DIR}/src
 cd "$src" || exit 2
-program_files=$(find frame ui wordbase production editing platform/dos -name '*.[ch]*'; ls platform/*.cpp platform/*.h Program.h)
+
+layers=(platform platform/dos ui wordbase state selector production editing driver frame
+  platform/headless platform/scripted platform/terminal platform/web)
+program_top=frame
+
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+
 status=0
-offend() { echo "$1: $2"; status=1; }
+offend() {
+  echo "$1: $2"
+  status=1
+}
 
-while IFS= read -r hit; do offend "the program includes a machine or a system library" "$hit"
-done < <(grep -HnE '#include +["<](platform/(terminal|scripted|headless|web)/|n?curses|cups/|thread>|mutex>|condition_variable>|pthread)' $program_files)
+# Every include of src/ as "file line header".
+includes() {
+  grep -rnE --include='*.h' --include='*.cpp' '^#include +"' . |
+    sed -E 's#^\./##; s#^([^:]+):([0-9]+):\#include +"([^"]+)".*#\1 \2 \3#'
+}
 
-while IFS= read -r hit; do offend "only the frame calls the production driver" "$hit"
-done < <(grep -HnE '#include +"production/driver/' $(find ui wordbase production editing platform -name '*.[ch]*') | grep -v '^production/driver/')
+edges=""
+while read -r file line header; do
+  hit="$file:$line: #include \"$header\""
+  from=${file%/*}
+  [[ $file == */* ]] || from=.
+  if [[ $header != */* || ! -f $header ]]; then
+    offend "includes a header that is not a file of src/ by its path" "$hit"
+    continue
+  fi
+  to=${header%/*}
+  if [[ -z ${rank[$from]+set} ]]; then
+    offend "a folder without a place in the layers' order" "$hit"
+    continue
+  fi
+  if [[ -z ${rank[$to]+set} ]]; then
+    offend "includes a folder without a place in the layers' order" "$hit"
+    continue
+  fi
+  [[ $from == "$to" ]] && continue
+  edges+="$from $to"$'\n'
+  if ((rank[$to] > rank[$from])); then
+    offend "$from includes $to, a layer above it" "$hit"
+  fi
+  if [[ $from == editing && $to == production ]]; then
+    offend "the editor takes nothing from production" "$hit"
+  fi
+done < <(includes)
 
-while IFS= read -r hit; do offend "the editor takes only the text from production" "$hit"
-done < <(grep -HnE '#include +"production/' $(find editing -name '*.[ch]*') | grep -v '"production/TextBuffer.h"')
+# A cycle between folders, whatever their places: tsort names the folders on it.
+cycles=$(sort -u <<<"$edges" | tsort 2>&1 >/dev/null)
+if [[ -n $cycles ]]; then
+  offend "the folders include each other in a cycle" \
+    "$(sed -n 's/^tsort: //p' <<<"$cycles" | grep -v 'input contains a loop' | sort -u | tr '\n' ' ')"
+fi
 
-while IFS= read -r hit; do offend "production below the driver includes the editor" "$hit"
-done < <(grep -HnE '#include +"editing/' $(find production -name '*.[ch]*') | grep -v '^production/driver/')
+program_folders=()
+for layer in "${layers[@]}"; do
+  program_folders+=("$layer")
+  [[ $layer == "$program_top" ]] && break
+done
+while IFS= read -r hit; do
+  offend "the program includes a terminal, spooler or thread library" "$hit"
+done < <(for folder in "${program_folders[@]}"; do
+  grep -HnE '#include +<(n?curses|cups/|thread>|mutex>|condition_variable>|pthread)' "$folder"/*.h "$folder"/*.cpp 2>/dev/null
+done)
 
 exit $status

@@ -9,11 +9,11 @@
 
 #include "frame/Frame.h"
 #include "platform/DosListing.h"
-#include "platform/SampleBases.h"
 #include "platform/dos/DosFileSystem.h"
+#include "platform/dos/SampleBases.h"
+#include "selector/BaseFileSelector.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
-#include "wordbase/BaseFileSelector.h"
 
 namespace {
 

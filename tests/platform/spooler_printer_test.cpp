@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "Program.h"
 #include "editing/Printing.h"
 #include "platform/scripted/ScriptedMachine.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/PrinterChoice.h"
 #include "platform/terminal/SpoolerLibrary.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 
 namespace {
 

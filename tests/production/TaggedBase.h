@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "state/Program.h"
 #include "support/ScriptedProgram.h"
 
 namespace tagged {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "Program.h"
 #include "platform/scripted/ScriptedMachine.h"
 #include "production/GroupOperations.h"
+#include "state/Program.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/ProductionDriver.h"
 #include "production/ShownSentences.h"
-#include "production/driver/ProductionDriver.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/dos/DosFileSystem.h"
 #include "support/OrdinaryUser.h"
 #include "support/ScriptedProgram.h"
 

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
 #include "editing/Printing.h"
 #include "platform/CodePage437.h"
 #include "platform/scripted/ScriptedMachine.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/PrinterChoice.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 
 namespace {
 

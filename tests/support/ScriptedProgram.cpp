@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/dos/DosFileSystem.h"
+
 ScriptedProgram::ScriptedProgram() : program(std::make_unique<Program>(machine)) {
   machine.files().setDriveRoot('C', driveC.path().string());
   machine.files().setDriveRoot('D', driveD.path().string());

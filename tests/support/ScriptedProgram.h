@@ -8,8 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "Program.h"
+#include "frame/Frame.h"
 #include "platform/scripted/ScriptedMachine.h"
+#include "state/Program.h"
 #include "support/TemporaryDirectory.h"
 
 // Console bytes of the PC's keys.

@@ -1,9 +1,9 @@
-#include "wordbase/WordBase.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/dos/DosFileSystem.h"
 #include "platform/scripted/ScriptedMachine.h"
 #include "support/ScriptedProgram.h"
+#include "wordbase/WordBase.h"
 
 namespace {
 

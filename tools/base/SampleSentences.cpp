@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Program.h"
 #include "base/BasePairs.h"
 #include "base/SentenceRecords.h"
 #include "platform/CodePage437.h"
 #include "platform/headless/OfflineMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 
 namespace {
 

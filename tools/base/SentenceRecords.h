@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "production/Random.h"
+#include "state/Random.h"
 #include "wordbase/WordBase.h"
 
 struct SentenceRecords {

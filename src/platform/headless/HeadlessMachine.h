@@ -15,6 +15,7 @@
 
 #include "platform/CodePage437.h"
 #include "platform/Machine.h"
+#include "platform/dos/DosFileSystem.h"
 
 // The printer of a machine that prints nothing: never ready.
 class NoPrinter : public PrinterDevice {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Machine.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/KeyWaitLog.h"
 #include "platform/terminal/TerminalDisplay.h"

@@ -21,14 +21,16 @@
 #include <variant>
 #include <vector>
 
-#include "Program.h"
-#include "platform/SampleBases.h"
+#include "frame/Frame.h"
+#include "platform/dos/DosFileSystem.h"
+#include "platform/dos/SampleBases.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/PrinterChoice.h"
 #include "platform/terminal/StandardDescriptors.h"
 #include "platform/terminal/TerminalDataFiles.h"
 #include "platform/terminal/TerminalMachine.h"
 #include "platform/terminal/TerminalSession.h"
+#include "state/Program.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program whose text the page may ask for (PageText.cpp): set while it runs.
 
-#include "production/TextBuffer.h"
+#include "state/Text.h"
 
 void showTextToPage(const Text* text, const TextShown* shown);

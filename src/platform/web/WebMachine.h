@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Machine.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/web/WebPrinter.h"
 
 class WebMachine : public Machine {

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 
-#include "Program.h"
+#include "frame/Frame.h"
+#include "platform/dos/DosFileSystem.h"
 #include "platform/web/PageImports.h"
 #include "platform/web/PageText.h"
 #include "platform/web/WebMachine.h"
+#include "state/Program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wordbase/GridMoves.h"
+#include "selector/GridMoves.h"
 
 #include "ui/KeyReader.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/CodePage437.h"
-#include "production/Random.h"
+#include "state/Random.h"
 
 // The kind of the last verb of the clause that group mode is building.
 enum VerbKind : uint8_t {

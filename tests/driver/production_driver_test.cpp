@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "production/driver/ProductionDriver.h"
+#include "driver/ProductionDriver.h"
 #include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 

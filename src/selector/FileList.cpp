@@ -1,4 +1,4 @@
-#include "wordbase/FileList.h"
+#include "selector/FileList.h"
 
 #include "platform/CodePage437.h"
 #include "platform/dos/DosFileSystem.h"

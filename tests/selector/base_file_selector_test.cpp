@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "frame/Frame.h"
+#include "platform/dos/DosFileSystem.h"
+#include "selector/BaseFileSelector.h"
+#include "selector/GridMoves.h"
+#include "selector/NewBaseName.h"
 #include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
-#include "wordbase/BaseFileSelector.h"
-#include "wordbase/GridMoves.h"
-#include "wordbase/NewBaseName.h"
 
 namespace {
 

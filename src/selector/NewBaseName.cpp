@@ -1,4 +1,4 @@
-#include "wordbase/NewBaseName.h"
+#include "selector/NewBaseName.h"
 
 #include <algorithm>
 #include <cstring>

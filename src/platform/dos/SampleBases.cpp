@@ -1,4 +1,4 @@
-#include "platform/SampleBases.h"
+#include "platform/dos/SampleBases.h"
 
 #include <system_error>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "wordbase/FileList.h"
+#include "selector/FileList.h"
 
 // The name cut at its first "." with ".VLX" appended, or nothing when the typed text
 // cannot name a file in the current directory: empty, starting with ".", or holding a

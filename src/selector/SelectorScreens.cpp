@@ -1,4 +1,4 @@
-#include "wordbase/SelectorScreens.h"
+#include "selector/SelectorScreens.h"
 
 #include <array>
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "editing/EditState.h"
 #include "platform/Machine.h"
-#include "production/ProductionState.h"
-#include "production/TextBuffer.h"
+#include "state/EditState.h"
+#include "state/ProductionState.h"
+#include "state/Text.h"
 #include "ui/Console.h"
 #include "wordbase/WordBase.h"
 
@@ -28,6 +28,3 @@ struct Program {
   EditState edit;
   uint8_t defaultAttribute = 0x07;  // colours of the screen before the program started
 };
-
-// Start-up, the selection cycles and shutdown. Returns when the user has quit.
-void runVarilexe(Program& program);

@@ -1,14 +1,14 @@
-#include "production/driver/ProductionDriver.h"
+#include "driver/ProductionDriver.h"
 
 #include <string>
 
-#include "Program.h"
 #include "editing/Printing.h"
 #include "editing/TextEditor.h"
 #include "production/Modes.h"
 #include "production/ProductionLegend.h"
 #include "production/ProductionMenus.h"
 #include "production/TextWindow.h"
+#include "state/Program.h"
 #include "ui/Frames.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"

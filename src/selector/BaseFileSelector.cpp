@@ -1,19 +1,20 @@
-#include "wordbase/BaseFileSelector.h"
+#include "selector/BaseFileSelector.h"
 
 #include <cstring>
 #include <optional>
 
-#include "Program.h"
+#include "platform/dos/DosFileSystem.h"
+#include "selector/FileList.h"
+#include "selector/GridMoves.h"
+#include "selector/NewBaseName.h"
+#include "selector/SelectorScreens.h"
+#include "state/Program.h"
 #include "ui/FieldEditor.h"
 #include "ui/KeyReader.h"
 #include "ui/Menu.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
-#include "wordbase/FileList.h"
-#include "wordbase/GridMoves.h"
-#include "wordbase/NewBaseName.h"
-#include "wordbase/SelectorScreens.h"
 
 namespace {
 

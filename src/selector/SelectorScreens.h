@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "selector/FileList.h"
 #include "ui/Console.h"
-#include "wordbase/FileList.h"
 
 namespace SelectorText {
 extern const std::string InvalidDrive;
