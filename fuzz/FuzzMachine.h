@@ -26,7 +26,6 @@ class FuzzMachine : public HeadlessMachine {
     return static_cast<uint8_t>(console[next_++]);
   }
   bool keyWaiting() override { return next_ < console.size(); }
-  void pause(std::chrono::milliseconds) override {}
   PrinterDevice& printer() override { return printer_; }
 
   bool consoleLeft() const { return next_ < console.size(); }

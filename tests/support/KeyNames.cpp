@@ -20,13 +20,10 @@ class ByteQueueMachine : public HeadlessMachine {
   explicit ByteQueueMachine(const std::string& bytes) : bytes_(bytes) {}
   uint8_t readConsoleChar() override { return next_ < bytes_.size() ? static_cast<uint8_t>(bytes_[next_++]) : 0; }
   bool keyWaiting() override { return next_ < bytes_.size(); }
-  void pause(std::chrono::milliseconds) override {}
-  PrinterDevice& printer() override { return printer_; }
 
  private:
   std::string bytes_;
   std::size_t next_ = 0;
-  NoPrinter printer_;
 };
 
 std::string nameOf(Key key, unsigned char first, unsigned char scan) {

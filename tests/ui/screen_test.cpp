@@ -115,7 +115,7 @@ TEST_F(ScreenTest, HiddenCursorDependsOnTheDisplayKind) {
   EXPECT_EQ(machine.cursorLastLine(), 8);
 
   ScriptedMachine mono;
-  mono.equipment = 0x0030;
+  mono.setEquipmentWord(0x0030);
   Console monoConsole{mono};
   setCursorShape(monoConsole, 8, 8);
   EXPECT_EQ(mono.cursorFirstLine(), 8);
@@ -142,7 +142,7 @@ TEST_F(ScreenTest, SavedScreenIsRestoredOnce) {
 
 TEST_F(ScreenTest, MachineQueries) {
   EXPECT_FALSE(hasTwoDiskDrives(console));
-  machine.equipment = 0x0061;
+  machine.setEquipmentWord(0x0061);
   EXPECT_TRUE(hasTwoDiskDrives(console));
   EXPECT_TRUE(printerReady(console));
   for (uint8_t status : {0x10, 0x80, 0xB0, 0x98, 0x00}) {

@@ -9,9 +9,4 @@ class OfflineMachine : public HeadlessMachine {
   // Nobody types: every key asked for is Escape.
   uint8_t readConsoleChar() override { return 0x1B; }
   bool keyWaiting() override { return false; }
-  void pause(std::chrono::milliseconds) override {}
-  PrinterDevice& printer() override { return printer_; }
-
- private:
-  NoPrinter printer_;
 };

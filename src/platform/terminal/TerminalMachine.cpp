@@ -6,16 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/terminal/TerminalDataFiles.h"
 #include "platform/terminal/TerminalOutput.h"
 
 namespace {
-
-constexpr uint8_t BlankAttribute = 0x07;  // light grey on black, the PC's plain text
-// Colour 80 x 25 display (bits 4-5 = 10), one diskette drive (bits 6-7 = 0).
-constexpr uint16_t EquipmentWord = 0x0020;
 
 constexpr uint8_t CtrlC = 0x03;
 constexpr uint8_t CtrlQ = 0x11;
@@ -32,10 +27,6 @@ TerminalMachine::TerminalMachine(SpoolerSettings printer)
       keyboard_(terminalFamilyOf(thisTerminal()), nl_langinfo(CODESET)),
       files_([this] { reportCriticalError(); }),
       printer_(makeSpoolerPrinter(std::move(printer))) {
-  for (std::size_t i = 0; i < memory_.size(); i += 2) {
-    memory_[i] = ' ';
-    memory_[i + 1] = BlankAttribute;
-  }
   session_.onRestore([this] { sendToTerminal(sizeRequest_.sizeBack()); });
   askForAFittingSize();
 }
@@ -46,15 +37,9 @@ TerminalMachine::~TerminalMachine() {
   if (!terminalTakesOutput()) TerminalSignals::endNow(stopStatus_);
 }
 
-void TerminalMachine::setCursorShape(uint8_t firstLine, uint8_t lastLine) {
-  cursorLook_ = cursorLookOf(firstLine, lastLine);
-}
-
-uint16_t TerminalMachine::equipmentWord() const { return EquipmentWord; }
-
 uint8_t TerminalMachine::readConsoleChar() {
   actOnSignals();
-  display_.show(memory_.data(), cursor_, cursorLook_);
+  showDisplay();
   while (!keyboard_.hasConsoleByte()) waitOnce(std::nullopt, /*forAKey=*/true);
   return keyboard_.takeConsoleByte();
 }
@@ -74,23 +59,18 @@ void TerminalMachine::pause(std::chrono::milliseconds length) {
   } while (Clock::now() < end);
 }
 
-DosDate TerminalMachine::date() const {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-uint32_t TerminalMachine::secondsNow() const { return static_cast<uint32_t>(std::time(nullptr)); }
-
 bool TerminalMachine::readDataFile(const std::string& name, std::string& contents) {
   return ::readDataFile(dataDirectories_, name, contents);
+}
+
+void TerminalMachine::showDisplay() {
+  display_.show(displayMemory(), cursorPosition(), cursorLookOf(cursorFirstLine(), cursorLastLine()));
 }
 
 // One wait: act on signals, show the display, wait for input, `until` or a signal.
 void TerminalMachine::waitOnce(std::optional<Clock::time_point> until, bool forAKey) {
   actOnSignals();
-  display_.show(memory_.data(), cursor_, cursorLook_);
+  showDisplay();
   if (forAKey && !keyboard_.hasPendingBytes()) keyWaits_.waitingForAKey(keyboard_.bytesRead());
   keyboard_.wait(until, session_.signals().waitMask());
   actOnSignals();

@@ -8,13 +8,12 @@
 // repaints, and a request to stop (SIGTERM, SIGHUP, SIGINT) or a terminal that went
 // away throws MachineStopped, which unwinds the program to its entry.
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "platform/DisplayMemoryMachine.h"
 #include "platform/dos/DosFileSystem.h"
 #include "platform/terminal/CupsPrinter.h"
 #include "platform/terminal/KeyWaitLog.h"
@@ -23,7 +22,7 @@
 #include "platform/terminal/TerminalSession.h"
 #include "platform/terminal/WindowSizeRequest.h"
 
-class TerminalMachine : public Machine {
+class TerminalMachine : public DisplayMemoryMachine {
  public:
   // Takes the terminal over; throws std::runtime_error with a message for the user
   // when it cannot. The terminal is given back when the machine is destroyed. "PRN"
@@ -31,17 +30,9 @@ class TerminalMachine : public Machine {
   explicit TerminalMachine(SpoolerSettings printer = {});
   ~TerminalMachine() override;
 
-  uint8_t* displayMemory() override { return memory_.data(); }
-  void setCursorPosition(CursorPosition position) override { cursor_ = position; }
-  CursorPosition cursorPosition() const override { return cursor_; }
-  void setCursorShape(uint8_t firstLine, uint8_t lastLine) override;
-  uint16_t equipmentWord() const override;
-
   uint8_t readConsoleChar() override;
   bool keyWaiting() override;
   void pause(std::chrono::milliseconds length) override;
-  DosDate date() const override;
-  uint32_t secondsNow() const override;
 
   DosFileSystem& files() override { return files_; }
   PrinterDevice& printer() override { return *printer_; }
@@ -57,6 +48,7 @@ class TerminalMachine : public Machine {
  private:
   using Clock = TerminalKeyboard::Clock;
 
+  void showDisplay();
   void waitOnce(std::optional<Clock::time_point> until, bool forAKey = false);
   void actOnSignals();
   void adoptTerminalSize();
@@ -67,9 +59,6 @@ class TerminalMachine : public Machine {
   TerminalSession session_;
   TerminalDisplay display_;
   TerminalKeyboard keyboard_;
-  std::array<uint8_t, DisplayBytes> memory_{};
-  CursorPosition cursor_;
-  CursorLook cursorLook_ = CursorLook::Underline;
   DosFileSystem files_;
   std::unique_ptr<PrinterDevice> printer_;
   std::vector<std::filesystem::path> dataDirectories_;

@@ -7,29 +7,20 @@
 // key-waiting test, in a pause), as on the terminal. While it waits, the program is
 // suspended and the page's event loop runs.
 
-#include <array>
 #include <string>
 
-#include "platform/Machine.h"
+#include "platform/DisplayMemoryMachine.h"
 #include "platform/dos/DosFileSystem.h"
 #include "platform/web/WebPrinter.h"
 
-class WebMachine : public Machine {
+class WebMachine : public DisplayMemoryMachine {
  public:
   // siteDirectory: where the page put the site's own files (the logo).
   explicit WebMachine(std::string siteDirectory);
 
-  uint8_t* displayMemory() override { return memory_.data(); }
-  void setCursorPosition(CursorPosition position) override { cursor_ = position; }
-  CursorPosition cursorPosition() const override { return cursor_; }
-  void setCursorShape(uint8_t firstLine, uint8_t lastLine) override;
-  uint16_t equipmentWord() const override;
-
   uint8_t readConsoleChar() override;
   bool keyWaiting() override;
   void pause(std::chrono::milliseconds length) override;
-  DosDate date() const override;
-  uint32_t secondsNow() const override;
 
   DosFileSystem& files() override { return files_; }
   PrinterDevice& printer() override { return printer_; }
@@ -39,9 +30,6 @@ class WebMachine : public Machine {
   void show();
 
  private:
-  std::array<uint8_t, DisplayBytes> memory_{};
-  CursorPosition cursor_;
-  uint8_t cursorFirst_ = 6, cursorLast_ = 7;
   DosFileSystem files_;
   WebPrinter printer_;
   std::string siteDirectory_;
