@@ -118,18 +118,15 @@ bool placeCursor(Program& program) {
 void putTextCell(Program& program, uint8_t character, uint8_t attribute, int column, int row) {
   const int windowRow = row - program.edit.firstRowShown;
   if (windowRow < 0 || windowRow >= Height || column < 0 || column >= Width) return;
-  const uint8_t saved = program.console.currentWindow;
-  program.console.currentWindow = TextWindow;
+  const WindowScope scope(program.console, TextWindow);
   putCell(program.console, character, attribute, column, windowRow);
-  program.console.currentWindow = saved;
 }
 
 uint8_t shownCharacter(const Program& program, int sentence, int offset) {
   const SentenceEntry& entry = program.text.table[sentence];
   if (offset == entry.size - 1) return ' ';
   const uint8_t byte = static_cast<uint8_t>(program.text.buffer[entry.start + offset]);
-  if (offset == 0 && byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 32);
-  return byte;
+  return offset == 0 ? sentenceCapital(byte) : byte;
 }
 
 void showEditorMessage(Console& console, const std::string& message, int column) {

@@ -116,7 +116,7 @@ void printSentence(PrinterDevice& printer, const char* sentence) {
       column = 0;
     }
     uint8_t character = static_cast<uint8_t>(*k);
-    if (k == sentence && character >= 'a' && character <= 'z') character -= 32;
+    if (k == sentence) character = sentenceCapital(character);
     printerPutByte(printer, character);
     ++column;
   }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 // Letters in the order of the PC keyboard's scan codes, row by row.
@@ -25,7 +27,7 @@ std::string extendedKey(uint8_t scanCode) {
 std::string consoleBytesOf(PcKey key, unsigned modifiers) { return extendedKey(scanCodeOf(key, modifiers)); }
 
 std::string consoleBytesOfAltCharacter(uint8_t character) {
-  if (character >= 'a' && character <= 'z') character = static_cast<uint8_t>(character - 'a' + 'A');
+  character = asciiUpper(character);
   if (character >= 'A' && character <= 'Z') return extendedKey(letterScanCode(static_cast<char>(character)));
   if (character >= '1' && character <= '9') return extendedKey(static_cast<uint8_t>(0x78 + (character - '1')));
   switch (character) {

@@ -96,10 +96,8 @@ struct GroupSession {
 // ---- The screen ----
 
 void putScreenCell(Console& console, int column, int row, uint8_t character) {
-  const uint8_t saved = console.currentWindow;
-  console.currentWindow = TitleBar;  // its top-left cell is the screen's
+  const WindowScope scope(console, TitleBar);  // its top-left cell is the screen's
   putCell(console, character, Colour::BlackOnGrey, column - 1, row - 1);
-  console.currentWindow = saved;
 }
 
 void clearValueField(Console& console, int row) {

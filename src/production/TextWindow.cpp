@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "state/Text.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -34,11 +35,9 @@ constexpr int ProductionMessageWidth = 65;
 // Writes one cell at 1-based screen coordinates through the work area, which covers
 // the whole body of the screen.
 void putScreenCell(Console& console, int column, int row, uint8_t character, uint8_t attribute) {
-  const uint8_t saved = console.currentWindow;
-  console.currentWindow = WorkArea;
+  const WindowScope scope(console, WorkArea);
   const Window& area = console.windows[WorkArea];
   putCell(console, character, attribute, column - area.left, row - area.top);
-  console.currentWindow = saved;
 }
 
 // Leading blanks go, and every run of blanks becomes one blank; a single final blank
@@ -95,8 +94,7 @@ void padSentence(Console& console, char* text, int window) {
 
 void typeText(Console& console, const char* text, int x, int y, int window, uint8_t textAttribute,
               uint8_t trailAttribute) {
-  const uint8_t saved = console.currentWindow;
-  console.currentWindow = static_cast<uint8_t>(window);
+  const WindowScope scope(console, window);
   // The wrap rule without printText's row limit: the modes make sure the text fits.
   WrapPosition at{console.windows[window].width(), x - 1, y - 1};
   for (const char* p = text; *p != '\0'; ++p) {
@@ -107,18 +105,15 @@ void typeText(Console& console, const char* text, int x, int y, int window, uint
     putCell(console, ' ', trailAttribute, at.column, at.row);
     console.machine.pause(Pauses::TypedCharacter);
   }
-  console.currentWindow = saved;
   console.printEndRow = static_cast<uint8_t>(at.row + 1);
   console.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }
 
 void showCapital(Console& console, const char* text, int row, uint8_t attribute) {
-  const char first = text[0];
-  if (first < 'a' || first > 'z') return;
-  const uint8_t saved = console.currentWindow;
-  console.currentWindow = TextWindow;
-  putCell(console, static_cast<uint8_t>(first - 32), attribute, 0, row - 1);
-  console.currentWindow = saved;
+  const auto first = static_cast<uint8_t>(text[0]);
+  if (sentenceCapital(first) == first) return;
+  const WindowScope scope(console, TextWindow);
+  putCell(console, sentenceCapital(first), attribute, 0, row - 1);
 }
 
 void showModeTitle(Console& console, const std::string& title) {

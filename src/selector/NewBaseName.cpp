@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 const char kExtension[] = ".VLX";
@@ -12,8 +14,6 @@ bool allowedInDosName(unsigned char c) {
   if (c < 0x20 || c == 0x7F || c == ' ') return false;
   return std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
 }
-
-unsigned char asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

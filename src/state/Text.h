@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
+
 constexpr int TextBufferSize = 1000;
 constexpr int SentenceSlots = 25;
 
@@ -13,6 +15,10 @@ struct SentenceEntry {
   uint16_t start = 0;  // offset of the sentence's first character in TextBuffer
   uint16_t size = 0;   // characters plus the terminator
 };
+
+// How the first character of a sentence is shown and printed: a lower-case ASCII
+// letter as its capital. The text itself keeps the character as it came.
+constexpr uint8_t sentenceCapital(uint8_t first) { return asciiUpper(first); }
 
 struct Text {
   std::array<char, TextBufferSize> buffer{};         // TextBuffer

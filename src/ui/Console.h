@@ -42,3 +42,19 @@ struct Console {
   bool displayKnown = false;
   bool colourDisplay = true;
 };
+
+// Makes a window the current one for as long as it lives, then makes the one before
+// current again.
+class WindowScope {
+ public:
+  WindowScope(Console& console, int window) : console_(console), saved_(console.currentWindow) {
+    console.currentWindow = static_cast<uint8_t>(window);
+  }
+  ~WindowScope() { console_.currentWindow = saved_; }
+  WindowScope(const WindowScope&) = delete;
+  WindowScope& operator=(const WindowScope&) = delete;
+
+ private:
+  Console& console_;
+  uint8_t saved_;
+};

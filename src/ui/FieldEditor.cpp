@@ -80,27 +80,17 @@ void applyKey(Console& console, Field& field, Key key) {
 }  // namespace
 
 uint8_t editField(Console& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
-  const uint8_t savedWindow = console.currentWindow;
-  console.currentWindow = static_cast<uint8_t>(window);
+  const WindowScope scope(console, window);
   const Window& area = console.windows[window];
   const int length = static_cast<int>(std::strlen(buffer));
   // A longer text than the field can be shortened but never lengthened.
   Field field{buffer, length > maximumLength ? length : maximumLength, area.width() > 0 ? area.width() : 1, length};
   showBlockCursor(console);
-  uint8_t result;
   for (;;) {
     drawField(console, field, attribute, area);
     const Key key = readKey(console);
-    if (key == Key::Escape) {
-      result = EscapeResult;
-      break;
-    }
-    if (key == Key::Enter) {
-      result = EnterResult;
-      break;
-    }
+    if (key == Key::Escape) return EscapeResult;
+    if (key == Key::Enter) return EnterResult;
     applyKey(console, field, key);
   }
-  console.currentWindow = savedWindow;
-  return result;
 }

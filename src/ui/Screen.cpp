@@ -21,8 +21,7 @@ void writeScreenCell(Console& console, int column, int row, uint8_t character, u
 // The walk shared by printText and eraseText: the wrap rule, and a row limit that
 // compares the 0-based row with the window's bottom screen row minus one.
 void walkText(Console& console, const char* text, int x, int y, int window, uint8_t attribute, bool erase) {
-  const uint8_t saved = console.currentWindow;
-  console.currentWindow = static_cast<uint8_t>(window);
+  const WindowScope scope(console, window);
   const Window& w = console.windows[window];
   const int limit = static_cast<int>(w.bottom) - 1;
   WrapPosition at{w.width(), x - 1, y - 1};
@@ -31,7 +30,6 @@ void walkText(Console& console, const char* text, int x, int y, int window, uint
     putCell(console, erase ? ' ' : static_cast<uint8_t>(*p), attribute, at.column, at.row);
     if (at.advance() && at.row >= limit) break;
   }
-  console.currentWindow = saved;
   console.printEndRow = static_cast<uint8_t>(at.row + 1);
   console.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage437.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string headingKey(std::string_view utf8) {
     if (c == U'é' || c == U'è' || c == U'ê' || c == U'É' || c == U'È' || c == U'Ê') c = U'E';
     if (c == U'\t') c = U' ';
     if (c == U' ' && (key.empty() || key.back() == ' ')) continue;
-    if (c >= U'a' && c <= U'z') c -= 32;
+    c = asciiUpper(c);
     appendUtf8(key, c);
   }
   while (!key.empty() && key.back() == ' ') key.pop_back();
