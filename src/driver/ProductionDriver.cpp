@@ -9,7 +9,7 @@
 #include "production/ProductionMenus.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
@@ -87,7 +87,7 @@ uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
       editText(program);
       textModified = true;
     } else if (endChoice == PrintOut) {
-      printTextOnPrinter(program, mode, textModified ? 1 : 0);
+      printTextOnPrinter(program, mode, textModified);
     }
   } while (endChoice == ModifyText || endChoice == PrintOut);
   return endChoice;

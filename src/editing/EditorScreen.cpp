@@ -137,12 +137,12 @@ void eraseEditorMessage(Console& console, const std::string& message, int column
   eraseText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
-uint8_t askEditorQuestion(Console& console, const std::string& question, int column) {
+Answer askEditorQuestion(Console& console, const std::string& question, int column) {
   flashMessageLine(console);
   clearWindow(console, MessageLine, Colour::BlackOnGrey);
   showEditorMessage(console, question, column);
   hideCursor(console);
-  return askYesNo(console, 0);
+  return askYesNo(console, HelpKey::Ignored);
 }
 
 void showModeCursor(Program& program) {

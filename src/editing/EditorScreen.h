@@ -6,6 +6,7 @@
 #include <string>
 
 #include "state/Program.h"
+#include "ui/Prompts.h"
 
 void drawEditTitleBar(Console& console);
 void drawEditLegend(Console& console);
@@ -29,6 +30,6 @@ void showEditorMessage(Console& console, const std::string& message, int column)
 void eraseEditorMessage(Console& console, const std::string& message, int column);
 // Flashes the message line, asks the (O/N) question there with the cursor hidden, and
 // returns askYesNo's answer; the question stays until the caller erases it.
-uint8_t askEditorQuestion(Console& console, const std::string& question, int column);
+Answer askEditorQuestion(Console& console, const std::string& question, int column);
 // The block cursor in insert mode, the underline in overwrite mode.
 void showModeCursor(Program& program);

@@ -73,7 +73,7 @@ std::string printedBaseName(const std::string& fileName) {
   return fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
 }
 
-void printHeader(Program& program, PrinterDevice& printer, uint8_t productionMode, uint8_t textModified) {
+void printHeader(Program& program, PrinterDevice& printer, uint8_t productionMode, bool textModified) {
   endLine(printer);
   printerPutRepeated(printer, ' ', TitleIndent);
   putText(printer, " VARILEXE");
@@ -134,10 +134,10 @@ void showMessage(Program& program, const std::string& message) {
   printText(program.console, message, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }
 
-uint8_t reportNotReady(Program& program) {
+bool reportNotReady(Program& program) {
   showMessage(program, cp437("Impossible d'accéder à l'imprimante (ENTREE)"));
   waitForEnter(program.console);
-  return 0;
+  return false;
 }
 
 // true for Enter, false for Escape.
@@ -158,18 +158,18 @@ void printerPutRepeated(PrinterDevice& printer, uint8_t byte, int count) {
   for (int i = 0; i < count; ++i) printerPutByte(printer, byte);
 }
 
-uint8_t printTextOnPrinter(Program& program, uint8_t productionMode, uint8_t textModified) {
+bool printTextOnPrinter(Program& program, uint8_t productionMode, bool textModified) {
   if (!printerReady(program.console)) return reportNotReady(program);
   PrinterDevice& printer = program.machine.printer();
   // A spooler that will not take the job is as good as a printer switched off.
   if (!printer.open()) return reportNotReady(program);
   if (!askForSheet(program)) {
     printer.close();
-    return 0;
+    return false;
   }
   printHeader(program, printer, productionMode, textModified);
   printSentences(program, printer);
   borderLine(printer, Box::BottomLeft, Box::DoubleHorizontal, Box::BottomRight);
   if (!printer.close()) return reportNotReady(program);
-  return 1;
+  return true;
 }

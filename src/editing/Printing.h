@@ -6,9 +6,9 @@
 class PrinterDevice;
 struct Program;
 
-// 1 when the printout was written and the spooler took it, 0 when the printer was not
-// ready, the user gave up at the sheet prompt, or the job was refused.
-uint8_t printTextOnPrinter(Program& program, uint8_t productionMode, uint8_t textModified);
+// True when the printout was written and the spooler took it; false when the printer
+// was not ready, the user gave up at the sheet prompt, or the job was refused.
+bool printTextOnPrinter(Program& program, uint8_t productionMode, bool textModified);
 
 // One device write of one byte to the open printer.
 void printerPutByte(PrinterDevice& printer, uint8_t byte);

@@ -98,7 +98,7 @@ void deleteSentence(Program& program, uint16_t sentence) {
 void askToDeleteSentence(Program& program) {
   Console& console = program.console;
   const std::string question = cp437("Voulez-vous réellement supprimer cette phrase ? (O/N)");
-  if (askEditorQuestion(console, question, DeleteQuestionColumn) == 1) {
+  if (askEditorQuestion(console, question, DeleteQuestionColumn) == Answer::Yes) {
     deleteSentence(program, program.edit.curSentence);
     redisplayText(program);
   }

@@ -1,5 +1,6 @@
 #include "editing/TextEditor.h"
 
+#include <optional>
 #include <string>
 
 #include "editing/EditorCursor.h"
@@ -48,7 +49,7 @@ void startEditing(Program& program) {
 bool confirmLeaving(Program& program) {
   Console& console = program.console;
   const std::string question = cp437("Voulez-vous réellement arrêter les modifications? (O/N)");
-  if (askEditorQuestion(console, question, LeaveQuestionColumn) == 1) return true;
+  if (askEditorQuestion(console, question, LeaveQuestionColumn) == Answer::Yes) return true;
   eraseEditorMessage(console, question, LeaveQuestionColumn);
   showModeCursor(program);
   return false;
@@ -80,23 +81,16 @@ void moveWordCommand(Program& program) {
   eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
 }
 
-bool arrowDirection(Key key, Direction& direction) {
-  if (key == Key::Left)
-    direction = Direction::Left;
-  else if (key == Key::Right)
-    direction = Direction::Right;
-  else if (key == Key::Up)
-    direction = Direction::Up;
-  else if (key == Key::Down)
-    direction = Direction::Down;
-  else
-    return false;
-  return true;
+std::optional<Direction> arrowDirection(Key key) {
+  if (key == Key::Left) return Direction::Left;
+  if (key == Key::Right) return Direction::Right;
+  if (key == Key::Up) return Direction::Up;
+  if (key == Key::Down) return Direction::Down;
+  return std::nullopt;
 }
 
 // Carries out one key; returns true when the user has confirmed leaving.
 bool handleKey(Program& program, Key key) {
-  Direction direction;
   if (key == Key::Escape) return confirmLeaving(program);
   if (key.isTypedCharacter()) {
     typeCharacter(program, key.typedCharacter());
@@ -123,9 +117,9 @@ bool handleKey(Program& program, Key key) {
     askToDeleteSentence(program);
   } else if (key == Key::ctrl('D')) {
     moveWordCommand(program);
-  } else if (arrowDirection(key, direction)) {
+  } else if (const std::optional<Direction> direction = arrowDirection(key)) {
     const uint16_t sentence = program.edit.curSentence;
-    stepCursor(program, direction);
+    stepCursor(program, *direction);
     if (program.edit.curSentence != sentence) redisplayText(program);
   }
   return false;

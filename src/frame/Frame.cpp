@@ -26,10 +26,10 @@ constexpr int MessageAreaWidth = 66;
 
 void clearWholeScreen(Program& program) {
   Console& console = program.console;
-  const Window saved = console.windows[0];
-  console.windows[0] = {1, 1, ScreenColumns, ScreenRows};
-  clearWindow(console, 0, program.defaultAttribute);
-  console.windows[0] = saved;
+  const Window saved = console.windows[Windows::MenuBox];
+  console.windows[Windows::MenuBox] = {1, 1, ScreenColumns, ScreenRows};
+  clearWindow(console, Windows::MenuBox, program.defaultAttribute);
+  console.windows[Windows::MenuBox] = saved;
   moveCursor(console, 1, 1);
 }
 
@@ -67,7 +67,7 @@ bool askToQuit(Program& program) {
   flashMessageLine(console);
   printText(console, kQuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(kQuitQuestion.size())), 1,
             Windows::MessageLine, Colour::BlackOnGrey);
-  if (askYesNo(console, 0) == 1) return true;
+  if (askYesNo(console, HelpKey::Ignored) == Answer::Yes) return true;
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
   return false;
 }

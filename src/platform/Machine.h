@@ -1,8 +1,8 @@
 #pragma once
 // The PC as the program sees it: display memory, BIOS cursor and equipment services,
 // the DOS console, files and drives, the printer, the date and the clock.
-// Two machines implement it: the real terminal (TerminalMachine) and the scripted
-// machine that tests drive (ScriptedMachine).
+// Each edition has its machine (TerminalMachine, WebMachine); the tests, the fuzz
+// targets and the tools have machines without a terminal (HeadlessMachine).
 
 #include <chrono>
 #include <cstdint>
@@ -77,7 +77,7 @@ class Machine {
   std::function<void()> criticalErrorHandler_;
 };
 
-// Pause lengths of the program (the original counted empty loop passes).
+// Pause lengths of the program.
 namespace Pauses {
 constexpr std::chrono::milliseconds TypedCharacter{12};
 constexpr std::chrono::milliseconds BeforeSentence{150};

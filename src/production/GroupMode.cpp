@@ -11,7 +11,7 @@
 #include "production/ProductionLegend.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
@@ -58,7 +58,11 @@ enum class ValueList { Categories, Keywords };
 constexpr int CategoryFieldRow = 20, KeywordFieldRow = 22;
 
 // What a value field gives back: an entry, or the way the user left it.
-constexpr int ValueUp = -1, ValueDown = -2, ValueEscape = -3;
+enum class ValueExit { Chosen, Up, Down, Escape };
+struct ValueChoice {
+  ValueExit exit = ValueExit::Chosen;
+  int entry = 0;  // when chosen
+};
 
 struct GroupLevel {
   uint16_t groupStart = 0;  // where the next group of the text begins
@@ -171,7 +175,7 @@ std::string valueText(ValueList list, int v) {
   return list == ValueList::Keywords ? std::string(KeywordTexts[v]) : cp437(kCategoryEntries[v]);
 }
 
-int chooseValue(GroupSession& s, ValueList list, int first) {
+ValueChoice chooseValue(GroupSession& s, ValueList list, int first) {
   Console& console = s.console;
   const int row = list == ValueList::Categories ? CategoryFieldRow : KeywordFieldRow;
   const int count = valueCount(s, list);
@@ -183,13 +187,13 @@ int chooseValue(GroupSession& s, ValueList list, int first) {
     const Key key = readKey(console);
     if (key == Key::Left) v = (v + count - 1) % count;
     if (key == Key::Right) v = (v + 1) % count;
-    int result = v;
+    ValueChoice result{ValueExit::Chosen, v};
     if (key == Key::Up)
-      result = ValueUp;
+      result.exit = ValueExit::Up;
     else if (key == Key::Down || key == Key::character(' '))
-      result = ValueDown;
+      result.exit = ValueExit::Down;
     else if (key == Key::Escape)
-      result = ValueEscape;
+      result.exit = ValueExit::Escape;
     else if (key != Key::Enter)
       continue;
     clearValueField(console, row);
@@ -255,17 +259,18 @@ bool appendChosenGroup(GroupSession& s, ValueList list, int v) {
 bool useValueField(GroupSession& s, ValueList list, int& selection, KindMenuResult& result) {
   ProductionState& production = s.program.production;
   const bool categories = list == ValueList::Categories;
-  const int v = chooseValue(s, list, categories ? production.shownCategory : 0);
-  if (v < 0) {
+  const ValueChoice choice = chooseValue(s, list, categories ? production.shownCategory : 0);
+  if (choice.exit != ValueExit::Chosen) {
     production.shownCategory = production.chosenCategory;
-    if (v == ValueEscape) {
+    if (choice.exit == ValueExit::Escape) {
       result = KindMenuResult::Back;
       return true;
     }
-    const int step = v == ValueUp ? -1 : 1;
+    const int step = choice.exit == ValueExit::Up ? -1 : 1;
     selection = (selection + step + 4) % 4;
     return false;
   }
+  const int v = choice.entry;
   production.shownCategory = static_cast<uint8_t>(v);
   if (textIsFull(s) || !appendChosenGroup(s, list, v)) {
     reportFullText(s);
@@ -373,7 +378,7 @@ void endSentence(GroupSession& s) {
 bool confirmEndOfText(GroupSession& s) {
   Console& console = s.console;
   showProductionMessage(console, cp437(kStopQuestion));
-  if (askYesNo(console, 0) != 1) {
+  if (askYesNo(console, HelpKey::Ignored) != Answer::Yes) {
     eraseProductionMessage(console, cp437(kStopQuestion));
     return false;
   }

@@ -6,7 +6,7 @@
 #include "production/ProductionLegend.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/Menu.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -64,7 +64,8 @@ uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initia
   showProductionMenuLegend(program);
   drawHelpBox(program, screen);
   const std::string entries = entryBlock(screen.items);
-  return chooseFromMenu(console, entries.data(), ItemCount, MenuBox, 0, 2, 2, initial, 0);
+  const MenuLayout layout{.window = MenuBox, .rowStep = 2, .firstRow = 2};
+  return chooseFromMenu(console, entries.data(), ItemCount, layout, initial);
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ bool acknowledgeInvalidDrive(Console& console) {
 DriveAnswer chooseDrive(Program& program) {
   Console& console = program.console;
   for (;;) {
-    const uint8_t choice =
-        chooseFromMenu(console, kDriveItems, DriveCount, Windows::LegendBox, 0, DriveMenuStep, DriveMenuFirstRow, 0, 0);
-    if (choice == GaveUpResult) return DriveAnswer::GaveUp;
+    const MenuLayout layout{.window = Windows::LegendBox, .rowStep = DriveMenuStep, .firstRow = DriveMenuFirstRow};
+    const uint8_t choice = chooseFromMenu(console, kDriveItems, DriveCount, layout, 0);
+    if (choice == MenuEscaped) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {
       if (!acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;

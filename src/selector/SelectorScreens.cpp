@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/CodePage437.h"
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/Legend.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/CodePage437.h"
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/KeyReader.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"

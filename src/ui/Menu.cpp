@@ -8,37 +8,34 @@
 
 namespace {
 
-constexpr uint8_t EscapeChoice = 255;
-
-void drawEntries(Console& console, const char* entries, int count, int window, bool centred, int rowStep, int firstRow,
-                 int selection) {
-  const int width = console.windows[window].width();
+void drawEntries(Console& console, const char* entries, int count, const MenuLayout& layout, int selection) {
+  const int width = console.windows[layout.window].width();
   // The entries lie one after another, each after the terminator of the one before.
   const char* entry = entries;
   for (int i = 0; i < count; ++i) {
     const int length = static_cast<int>(std::strlen(entry));
-    const int x = centred ? centredColumn(width, length) : 1;
+    const int x = layout.centred ? centredColumn(width, length) : 1;
     const uint8_t attribute = i == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
-    printText(console, entry, x, firstRow + i * rowStep, window, attribute);
+    printText(console, entry, x, layout.firstRow + i * layout.rowStep, layout.window, attribute);
     entry += length + 1;
   }
 }
 
 }  // namespace
 
-uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, uint8_t window, uint8_t centred,
-                       uint8_t rowStep, uint8_t firstRow, uint8_t initialSelection, uint8_t helpAllowed) {
-  if (count == 0) return EscapeChoice;  // nothing to choose from
+uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, const MenuLayout& layout,
+                       uint8_t initialSelection) {
+  if (count == 0) return MenuEscaped;  // nothing to choose from
   int selection = initialSelection < count ? initialSelection : 0;
   for (;;) {
-    drawEntries(console, entries, count, window, centred != 0, rowStep, firstRow, selection);
+    drawEntries(console, entries, count, layout, selection);
     Key key = readKey(console);
     // F1 neither redraws nor moves the bar, so the loop reads again at once.
     while (key == Key::F1) {
-      if (helpAllowed == 1) showHelp(console);
+      if (layout.f1 == HelpKey::ShowsHelp) showHelp(console);
       key = readKey(console);
     }
-    if (key == Key::Escape) return EscapeChoice;
+    if (key == Key::Escape) return MenuEscaped;
     if (key == Key::Enter) return static_cast<uint8_t>(selection);
     if (key == Key::Down || key == Key::character(' ')) selection = (selection + 1) % count;
     if (key == Key::Up || key == Key::Backspace) selection = (selection + count - 1) % count;

@@ -4,8 +4,21 @@
 #include <cstdint>
 
 #include "ui/Console.h"
+#include "ui/Help.h"
+
+// Where and how a menu's entries are drawn.
+struct MenuLayout {
+  int window = 0;
+  bool centred = false;  // each entry centred in the window, else from its first column
+  int rowStep = 1;       // window rows from one entry to the next
+  int firstRow = 1;      // window row of the first entry
+  HelpKey f1 = HelpKey::Ignored;
+};
+
+// What chooseFromMenu gives back for Escape (or for a menu without entries).
+constexpr uint8_t MenuEscaped = 255;
 
 // entries: count zero-terminated texts stored one after another, padded to one width.
-// Returns the chosen index, or 255 for Escape. helpAllowed == 1: F1 opens the help.
-uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, uint8_t window, uint8_t centred,
-                       uint8_t rowStep, uint8_t firstRow, uint8_t initialSelection, uint8_t helpAllowed);
+// Returns the chosen index, or MenuEscaped.
+uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, const MenuLayout& layout,
+                       uint8_t initialSelection);

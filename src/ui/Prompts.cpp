@@ -1,6 +1,6 @@
 #include "ui/Prompts.h"
 
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 #include "ui/Help.h"
 #include "ui/KeyReader.h"
 #include "ui/Screen.h"
@@ -23,15 +23,15 @@ void flashMessageLine(Console& console) {
   }
 }
 
-uint8_t askYesNo(Console& console, uint8_t helpAllowed) {
+Answer askYesNo(Console& console, HelpKey f1) {
   for (;;) {
     const Key key = readKey(console);
     if (key == Key::F1) {
-      if (helpAllowed != 0) showHelp(console);
+      if (f1 == HelpKey::ShowsHelp) showHelp(console);
       continue;
     }
-    if (key == Key::Escape) return EscapeResult;
-    if (key == Key::character('o') || key == Key::character('O')) return 1;
-    if (key == Key::character('n') || key == Key::character('N')) return 0;
+    if (key == Key::Escape) return Answer::Escape;
+    if (key == Key::character('o') || key == Key::character('O')) return Answer::Yes;
+    if (key == Key::character('n') || key == Key::character('N')) return Answer::No;
   }
 }

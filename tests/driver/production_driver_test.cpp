@@ -6,6 +6,7 @@
 #include "driver/ProductionDriver.h"
 #include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
                                          {48, 12, "Dans le PREMIER MODE,", AnyColour},
                                      }));
   EXPECT_NE(p.screen().find("En mode VARILEXE, un texte"), std::string::npos);
-  EXPECT_EQ(p.program->console.windows[10].left, 60);
-  EXPECT_EQ(p.program->console.windows[10].right, 78);
+  EXPECT_EQ(p.program->console.windows[Windows::ScratchBox].left, 60);
+  EXPECT_EQ(p.program->console.windows[Windows::ScratchBox].right, 78);
 
   p.type(KeyBytes::Down);
   EXPECT_EQ(run.highlightedItem(), 1);

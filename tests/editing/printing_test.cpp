@@ -40,7 +40,7 @@ std::vector<std::string> lines(const std::string& printout) {
 }
 
 // Prints the sentences on a fresh scripted program, answering the sheet prompt with Enter.
-std::string printOn(ScriptedProgram& p, const std::vector<std::string>& sentences, uint8_t mode, uint8_t modified) {
+std::string printOn(ScriptedProgram& p, const std::vector<std::string>& sentences, uint8_t mode, bool modified) {
   layText(p.program->text, sentences);
   p.start([mode, modified](Program& program) {
     setProductionWindows(program.console);
@@ -58,14 +58,14 @@ class Printing : public ::testing::Test {
     p.machine.today = {1989, 12, 21};
     p.program->baseFileName = "ABC.VLX";
   }
-  void start(uint8_t mode = 1, uint8_t modified = 0) {
+  void start(uint8_t mode = 1, bool modified = false) {
     p.start([this, mode, modified](Program& program) {
       setProductionWindows(program.console);
       result = printTextOnPrinter(program, mode, modified);
     });
   }
   // Lays the text, prints it, answers the sheet prompt with Enter and gives the printout.
-  std::string print(const std::vector<std::string>& sentences, uint8_t mode = 1, uint8_t modified = 0) {
+  std::string print(const std::vector<std::string>& sentences, uint8_t mode = 1, bool modified = false) {
     layText(p.program->text, sentences);
     start(mode, modified);
     p.type(KeyBytes::Enter);
@@ -251,7 +251,7 @@ TEST(PrintingDevice, DeviceThatCannotBeOpenedIsReportedAsNotReady) {
   setProductionWindows(program.console);
   layText(program.text, {"x "});
   machine.type(KeyBytes::Escape + KeyBytes::Enter);  // Escape is ignored; Enter closes the message
-  EXPECT_EQ(printTextOnPrinter(program, 1, 0), 0);
+  EXPECT_FALSE(printTextOnPrinter(program, 1, false));
   EXPECT_EQ(machine.utf8(24, 25, 44), NotReadyMessage);
   EXPECT_EQ(machine.bytesRead(), 2u);
   EXPECT_EQ(printer.writes, 0);

@@ -14,6 +14,7 @@
 #include "selector/BaseFileSelector.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST(SampleBasesInTheSelector, EnteredFromCsRootLeftWithRetourAndABaseChosenInIt
   std::string directory;
   p.start([&](Program& program) {
     setFrameWindows(program);
-    program.console.windows[4].left = 15;
+    program.console.windows[Windows::MessageLine].left = 15;
     installDiskErrorHandler(program);
     result = chooseBaseFile(program, "*.VLX", 5);
     chosen = program.baseFileName;

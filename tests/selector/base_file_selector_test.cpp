@@ -13,6 +13,7 @@
 #include "support/ScreenTable.h"
 #include "support/ScriptedProgram.h"
 #include "ui/KeyReader.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Selector {
   void start() {
     p.start([this](Program& program) {
       setFrameWindows(program);
-      program.console.windows[4].left = 15;
+      program.console.windows[Windows::MessageLine].left = 15;
       installDiskErrorHandler(program);
       result = chooseBaseFile(program, "*.VLX", 5);
       chosen = program.baseFileName;

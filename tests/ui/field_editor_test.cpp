@@ -6,6 +6,7 @@
 #include "platform/CodePage437.h"
 #include "support/ScriptedProgram.h"
 #include "ui/FieldEditor.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct FieldRun {
   FieldRun(const std::string& initial, uint8_t maximum, int width) {
     std::strcpy(buffer, initial.c_str());
     p.start([this, maximum, width](Program& program) {
-      program.console.windows[5] = {kLeft, kTop, static_cast<uint16_t>(kLeft + width - 1), kTop + 3};
+      program.console.windows[Windows::FileList] = {kLeft, kTop, static_cast<uint16_t>(kLeft + width - 1), kTop + 3};
       program.console.currentWindow = 3;
       result = editField(program.console, buffer, maximum, 0x0F, 5);
       windowAfter = program.console.currentWindow;

@@ -7,6 +7,7 @@
 #include "frame/Frame.h"
 #include "support/ScriptedProgram.h"
 #include "ui/Screen.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ struct MenuRun {
   ScriptedProgram p;
   int result = -1;
 
-  explicit MenuRun(uint8_t initial, uint8_t centred = 0, uint8_t help = 0) {
-    p.start([this, initial, centred, help](Program& program) {
+  explicit MenuRun(uint8_t initial, bool centred = false, HelpKey f1 = HelpKey::Ignored) {
+    p.start([this, initial, centred, f1](Program& program) {
       setFrameWindows(program);
-      result = chooseFromMenu(program.console, kEntries, 3, 0, centred, 2, 2, initial, help);
+      const MenuLayout layout{.window = Windows::MenuBox, .centred = centred, .rowStep = 2, .firstRow = 2, .f1 = f1};
+      result = chooseFromMenu(program.console, kEntries, 3, layout, initial);
     });
   }
   int selected() const {
@@ -86,7 +88,7 @@ TEST(Menu, EscapeReturns255WhateverTheSelection) {
 }
 
 TEST(Menu, F1WithoutHelpPermissionChangesNothingAndKeepsWaiting) {
-  MenuRun run(0, 0, 0);
+  MenuRun run(0, false, HelpKey::Ignored);
   const std::string before = run.p.screen();
   run.p.type(KeyBytes::F1);
   EXPECT_FALSE(run.p.ended());
@@ -96,7 +98,7 @@ TEST(Menu, F1WithoutHelpPermissionChangesNothingAndKeepsWaiting) {
 }
 
 TEST(Menu, F1WithHelpPermissionOpensTheHelpOverTheMenu) {
-  MenuRun run(0, 0, 1);
+  MenuRun run(0, false, HelpKey::ShowsHelp);
   const std::string before = run.p.screen();
   run.p.type(KeyBytes::F1);
   EXPECT_EQ(run.p.attribute(2, 2), 0x1F);  // the help's blue background
@@ -109,7 +111,7 @@ TEST(Menu, F1WithHelpPermissionOpensTheHelpOverTheMenu) {
 
 TEST(Menu, CentredEntriesStartAtTheCentringColumnOfTheWindow) {
   // Window 0 is 36 columns wide; a 12-character entry starts at (36 - 12) / 2 = 12.
-  MenuRun run(0, 1);
+  MenuRun run(0, true);
   EXPECT_EQ(run.p.utf8(3 + 11, 8, 12), " Premier    ");
   EXPECT_EQ(run.p.attribute(3 + 11, 8), 0x0F);
 }

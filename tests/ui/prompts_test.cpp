@@ -11,20 +11,20 @@ namespace {
 TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
   struct Case {
     std::string keys;
-    uint8_t answer;
+    Answer answer;
     std::size_t consumed;
   };
   const std::string f1 = std::string(1, '\0') + "\x3B";
   const std::string up = std::string(1, '\0') + "\x48";
   const Case cases[] = {
-      {"O", 1, 1}, {"o", 1, 1},      {"N", 0, 1},
-      {"n", 0, 1}, {"\x1b", 255, 1}, {f1 + up + "\r" + "7" + "x" + "y" + "o", 1, 9},
+      {"O", Answer::Yes, 1}, {"o", Answer::Yes, 1},       {"N", Answer::No, 1},
+      {"n", Answer::No, 1},  {"\x1b", Answer::Escape, 1}, {f1 + up + "\r" + "7" + "x" + "y" + "o", Answer::Yes, 9},
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;
     Console console{machine};
     machine.type(c.keys + "N");
-    EXPECT_EQ(askYesNo(console, 0), c.answer);
+    EXPECT_EQ(askYesNo(console, HelpKey::Ignored), c.answer);
     EXPECT_EQ(machine.bytesRead(), c.consumed);
   }
 }

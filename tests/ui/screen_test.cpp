@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/ScriptedMachine.h"
+#include "ui/WindowNames.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct ScreenTest : ::testing::Test {
   // A window of the given columns from column 11, rows from row 2 (whose row limit is
   // its own last row).
   int window(int width, int rows) {
-    console.windows[0] = {11, 2, static_cast<uint16_t>(10 + width), static_cast<uint16_t>(1 + rows)};
+    console.windows[Windows::MenuBox] = {11, 2, static_cast<uint16_t>(10 + width), static_cast<uint16_t>(1 + rows)};
     return 0;
   }
   std::string row(int screenRow, int width = 10) const { return machine.text(11, screenRow, width); }
@@ -51,7 +52,7 @@ TEST_F(ScreenTest, EmptyTextLeavesTheStartPosition) {
 }
 
 TEST_F(ScreenTest, OneRowWindowCutsAtTheLastWordThatFits) {
-  console.windows[3] = {1, 1, 80, 1};
+  console.windows[Windows::TitleBar] = {1, 1, 80, 1};
   printText(console, std::string(70, 'a') + " bbbbbbbbbbbb", 1, 1, 3, 0x70);
   EXPECT_EQ(machine.character(71, 1), ' ');
   EXPECT_EQ(machine.character(72, 1), ' ');
@@ -60,7 +61,7 @@ TEST_F(ScreenTest, OneRowWindowCutsAtTheLastWordThatFits) {
 }
 
 TEST_F(ScreenTest, WindowStartingLowerLetsTextRunBelowItsLastRow) {
-  console.windows[0] = {1, 10, 5, 11};  // two rows; the limit is row index 10
+  console.windows[Windows::MenuBox] = {1, 10, 5, 11};  // two rows; the limit is row index 10
   printText(console, "aaaaa bbbbb ccccc ddddd", 1, 1, 0, 0x70);
   EXPECT_EQ(machine.text(1, 14, 5), "ccccc");  // rows 10 to 14
 }
@@ -80,9 +81,9 @@ TEST_F(ScreenTest, EraseBlanksExactlyWhatPrintWrote) {
 }
 
 TEST_F(ScreenTest, ClearWindowWithMovedLeftColumnKeepsTheBaseNameField) {
-  console.windows[4] = {1, 25, 80, 25};
+  console.windows[Windows::MessageLine] = {1, 25, 80, 25};
   printText(console, "nouveau", 2, 1, 4, 0x70);
-  console.windows[4].left = 15;
+  console.windows[Windows::MessageLine].left = 15;
   clearWindow(console, 4, 0x0F);
   EXPECT_EQ(machine.text(2, 25, 7), "nouveau");
   EXPECT_EQ(machine.attribute(14, 25), 0x07);

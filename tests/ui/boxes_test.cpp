@@ -1,4 +1,4 @@
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 namespace {
 
-struct FramesTest : ::testing::Test {
+struct BoxesTest : ::testing::Test {
   ScriptedMachine machine;
   Console console{machine};
   uint8_t at(int column, int row) const { return machine.character(column, row); }
 };
 
-TEST_F(FramesTest, LinesJoinTheBoxAndEachOther) {
+TEST_F(BoxesTest, LinesJoinTheBoxAndEachOther) {
   drawBox(console, 45, 3, 80, 9, 0x0F, BoxStyle::Single);
   drawHorizontalLine(console, 45, 80, 5, LineKind::Single, 0x0F);
   EXPECT_EQ(at(45, 5), 0xC3);
@@ -29,7 +29,7 @@ TEST_F(FramesTest, LinesJoinTheBoxAndEachOther) {
   EXPECT_EQ(machine.cursorPosition().row, 9);
 }
 
-TEST_F(FramesTest, CrossingKindsChooseTheJunction) {
+TEST_F(BoxesTest, CrossingKindsChooseTheJunction) {
   struct Case {
     int horizontalKind, verticalKind;
     uint8_t crossing;
@@ -50,7 +50,7 @@ TEST_F(FramesTest, CrossingKindsChooseTheJunction) {
   }
 }
 
-TEST_F(FramesTest, PlainEndsAndCornersReplaced) {
+TEST_F(BoxesTest, PlainEndsAndCornersReplaced) {
   drawBox(console, 10, 2, 20, 6, 0x70, BoxStyle::Double);
   EXPECT_EQ(at(10, 2), 0xC9);
   EXPECT_EQ(at(20, 6), 0xBC);
@@ -63,7 +63,7 @@ TEST_F(FramesTest, PlainEndsAndCornersReplaced) {
   EXPECT_EQ(at(50, 10), 0xCD);
 }
 
-TEST_F(FramesTest, LegendFrameLiesOneCellOutsideItsWindow) {
+TEST_F(BoxesTest, LegendFrameLiesOneCellOutsideItsWindow) {
   console.windows[Windows::LegendBox] = {46, 4, 79, 8};
   drawLegendFrame(console);
   EXPECT_EQ(at(45, 3), 0xDA);

@@ -1,4 +1,4 @@
-#include "ui/Frames.h"
+#include "ui/Boxes.h"
 
 #include "ui/Screen.h"
 
