@@ -25,11 +25,11 @@ constexpr int WindowRows = 20, WindowColumns = 40;
 
 // The keys the editor knows, and a few that it ignores; an entry of 0 takes the next
 // input byte as it stands.
-const char* const kKeys[] = {
+const char* const TypedKeys[] = {
     "\0\x48", "\0\x50", "\0\x4B", "\0\x4D", "\0\x73", "\0\x74", "\0\x52", "\0\x53", "\0\x3B", "\0\x47", "\r", "\x08",
     "\x1b",   "\x10",   "\x13",   "\x04",   "O",      "n",      "a",      " ",      "e",      "\xE9",   "Z",  "\t",
 };
-constexpr int KeyCount = sizeof kKeys / sizeof kKeys[0];
+constexpr int KeyCount = sizeof TypedKeys / sizeof TypedKeys[0];
 constexpr int RawByte = KeyCount;  // key choice that stands for one raw byte
 
 std::size_t keyLength(const char* key) { return key[0] == '\0' ? 2 : std::strlen(key); }
@@ -66,7 +66,7 @@ std::string keysOf(const uint8_t* data, std::size_t size) {
     if (choice == RawByte) {
       if (++i < size) keys += static_cast<char>(data[i]);
     } else {
-      keys.append(kKeys[choice], keyLength(kKeys[choice]));
+      keys.append(TypedKeys[choice], keyLength(TypedKeys[choice]));
     }
   }
   return keys;

@@ -15,11 +15,11 @@
 
 namespace {
 
-const std::string kSelectionTitle = cp437("║ SELECTION DE LA BASE DE MOTS");
-const std::string kBar = cp437("║");
-const std::string kChooseBase = cp437("Choisissez la base de mots sur laquelle vous souhaitez travailler");
-const std::string kQuitQuestion = cp437("Voulez-vous réellement quitter le programme? (O/N)");
-const std::string kDiskError = cp437("L'accés à ce disque est impossible (ENTREE)");
+const std::string SelectionTitle = cp437("║ SELECTION DE LA BASE DE MOTS");
+const std::string Bar = cp437("║");
+const std::string ChooseBase = cp437("Choisissez la base de mots sur laquelle vous souhaitez travailler");
+const std::string QuitQuestion = cp437("Voulez-vous réellement quitter le programme? (O/N)");
+const std::string DiskError = cp437("L'accés à ce disque est impossible (ENTREE)");
 
 constexpr int MessageAreaLeft = 15;
 constexpr int MessageAreaWidth = 66;
@@ -36,16 +36,16 @@ void clearWholeScreen(Program& program) {
 void drawSelectionScreen(Program& program) {
   Console& console = program.console;
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  drawTitleBar(console, {{kSelectionTitle, 26}});
+  drawTitleBar(console, {{SelectionTitle, 26}});
 
   Window& message = console.windows[Windows::MessageLine];
   message.left = 1;
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(console, kBar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, Bar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
   printText(console, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(console, kBar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, Bar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
   message.left = MessageAreaLeft;
-  printText(console, kChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(console, ChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }
 
 void showBaseName(Program& program) {
@@ -65,7 +65,7 @@ void showBaseName(Program& program) {
 bool askToQuit(Program& program) {
   Console& console = program.console;
   flashMessageLine(console);
-  printText(console, kQuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(kQuitQuestion.size())), 1,
+  printText(console, QuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(QuitQuestion.size())), 1,
             Windows::MessageLine, Colour::BlackOnGrey);
   if (askYesNo(console, HelpKey::Ignored) == Answer::Yes) return true;
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
@@ -131,12 +131,12 @@ void installDiskErrorHandler(Program& program) {
     Console& console = program.console;
     console.windows[Windows::MessageLine].left = MessageAreaLeft;
     flashMessageLine(console);
-    const int x = centredColumn(MessageAreaWidth, static_cast<int>(kDiskError.size()));
-    printText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+    const int x = centredColumn(MessageAreaWidth, static_cast<int>(DiskError.size()));
+    printText(console, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
     for (;;) {
       const Key key = readKey(console);
       if (key == Key::Enter) {
-        eraseText(console, kDiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+        eraseText(console, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
         return;
       }
       // Escape leaves the message standing; the call fails all the same.

@@ -7,10 +7,10 @@
 namespace {
 
 // Letters in the order of the PC keyboard's scan codes, row by row.
-constexpr std::string_view kLetterRows = "QWERTYUIOPASDFGHJKLZXCVBNM";
+constexpr std::string_view LetterRows = "QWERTYUIOPASDFGHJKLZXCVBNM";
 
 uint8_t letterScanCode(char upper) {
-  const std::size_t index = kLetterRows.find(upper);
+  const std::size_t index = LetterRows.find(upper);
   if (index == std::string_view::npos) return 0;
   if (index < 10) return static_cast<uint8_t>(0x10 + index);
   if (index < 19) return static_cast<uint8_t>(0x1E + (index - 10));

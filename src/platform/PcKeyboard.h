@@ -24,7 +24,7 @@ struct PcScanCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
-inline constexpr PcScanCodes kPcScanCodes[] = {
+inline constexpr PcScanCodes PcScanCodeTable[] = {
     {0x48, 0x48, 0x8D, 0x98},  // Up
     {0x50, 0x50, 0x91, 0xA0},  // Down
     {0x4B, 0x4B, 0x73, 0x9B},  // Left
@@ -52,7 +52,7 @@ inline constexpr PcScanCodes kPcScanCodes[] = {
 // The scan code of a key alone or with one modifier; 0 for modifiers the PC does not
 // combine with the key (Ctrl+Shift and the like).
 constexpr uint8_t scanCodeOf(PcKey key, unsigned modifiers) {
-  const PcScanCodes& codes = kPcScanCodes[static_cast<int>(key)];
+  const PcScanCodes& codes = PcScanCodeTable[static_cast<int>(key)];
   switch (modifiers) {
     case PcModifier::None:
       return codes.plain;

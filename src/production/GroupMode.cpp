@@ -34,10 +34,10 @@ constexpr int HistoryLevels = TextRows * TextColumns + 1;
 
 constexpr uint8_t BlockCharacter = ' ';
 
-const char* const kTitle = "║ PAR GROUPES DE MOTS ";
-const char* const kTextFull = "Votre texte a atteint la taille maximun ! (ENTREE)";
-const char* const kNoSentence = "Vous n'avez pas créé de phrase ! (ENTREE)";
-const char* const kStopQuestion = "Voulez-vous réellement arrêter votre texte? (O/N)";
+const char* const Title = "║ PAR GROUPES DE MOTS ";
+const char* const TextFullMessage = "Votre texte a atteint la taille maximun ! (ENTREE)";
+const char* const NoSentence = "Vous n'avez pas créé de phrase ! (ENTREE)";
+const char* const StopQuestion = "Voulez-vous réellement arrêter votre texte? (O/N)";
 
 // The category field's entries, in the order of the field; the uncut sentences come last
 // so that the field can leave them out.
@@ -50,8 +50,8 @@ enum CategoryEntry : uint8_t {
   AttributeEntry,
   UncutEntry
 };
-const char* const kCategoryEntries[] = {"Sujet",      "Verbe attributif", "Verbe transitif",    "Verbe intransitif",
-                                        "Complément", "Attribut",         "Phrase non découpée"};
+const char* const CategoryEntries[] = {"Sujet",      "Verbe attributif", "Verbe transitif",    "Verbe intransitif",
+                                       "Complément", "Attribut",         "Phrase non découpée"};
 constexpr int CategoryEntryCount = 7;
 
 enum class ValueList { Categories, Keywords };
@@ -172,7 +172,7 @@ int valueCount(const GroupSession& s, ValueList list) {
 }
 
 std::string valueText(ValueList list, int v) {
-  return list == ValueList::Keywords ? std::string(KeywordTexts[v]) : cp437(kCategoryEntries[v]);
+  return list == ValueList::Keywords ? std::string(KeywordTexts[v]) : cp437(CategoryEntries[v]);
 }
 
 ValueChoice chooseValue(GroupSession& s, ValueList list, int first) {
@@ -228,7 +228,7 @@ bool textIsFull(GroupSession& s) {
 }
 
 void reportFullText(GroupSession& s) {
-  showProductionMessage(s.console, cp437(kTextFull));
+  showProductionMessage(s.console, cp437(TextFullMessage));
   waitForEnter(s.console);
 }
 
@@ -351,9 +351,9 @@ void takeBackGroup(GroupSession& s) {
 void endSentence(GroupSession& s) {
   Console& console = s.console;
   if (s.sentenceLength() == 0) {
-    showProductionMessage(console, cp437(kNoSentence));
+    showProductionMessage(console, cp437(NoSentence));
     waitForEnter(console);
-    eraseProductionMessage(console, cp437(kNoSentence));
+    eraseProductionMessage(console, cp437(NoSentence));
     return;
   }
   resetAgreement(s.program.production);
@@ -377,9 +377,9 @@ void endSentence(GroupSession& s) {
 // true when the user confirmed the end of the text.
 bool confirmEndOfText(GroupSession& s) {
   Console& console = s.console;
-  showProductionMessage(console, cp437(kStopQuestion));
+  showProductionMessage(console, cp437(StopQuestion));
   if (askYesNo(console, HelpKey::Ignored) != Answer::Yes) {
-    eraseProductionMessage(console, cp437(kStopQuestion));
+    eraseProductionMessage(console, cp437(StopQuestion));
     return false;
   }
   if (!s.sentenceJustEnded) {
@@ -391,7 +391,7 @@ bool confirmEndOfText(GroupSession& s) {
 
 void startText(GroupSession& s) {
   Console& console = s.console;
-  showModeTitle(console, cp437(kTitle));
+  showModeTitle(console, cp437(Title));
   drawTextWindow(console);
   drawChoicePanel(s);
   ProductionState& production = s.program.production;
@@ -412,7 +412,7 @@ uint8_t groupMode(Program& program) {
     s.startRow = s.sentenceStartRows[s.n];
     program.textShown.showProduction(s.n, s.sentenceStart);
     const KindMenuResult result = groupKindMenu(s);
-    eraseProductionMessage(s.console, cp437(kTextFull));
+    eraseProductionMessage(s.console, cp437(TextFullMessage));
     switch (result) {
       case KindMenuResult::TextFull:
         closeSentence(s);

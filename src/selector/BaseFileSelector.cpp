@@ -22,11 +22,11 @@ namespace {
 constexpr uint8_t GaveUpResult = 255;
 constexpr uint8_t ChosenResult = 0;
 
-const char kDriveItems[] = "  lecteur A  \0  lecteur B  \0  lecteur C  \0  lecteur D  ";
+const char DriveItems[] = "  lecteur A  \0  lecteur B  \0  lecteur C  \0  lecteur D  ";
 constexpr uint8_t DriveCount = 4, DriveMenuStep = 2, DriveMenuFirstRow = 1;
 
 // Where the name of a new base is typed, inside the new-name box.
-constexpr Window kNameArea{20, 13, 41, 14};
+constexpr Window NameArea{20, 13, 41, 14};
 constexpr uint8_t MaxNameLength = 8;
 
 enum class DriveAnswer { Accepted, GaveUp };
@@ -58,7 +58,7 @@ DriveAnswer chooseDrive(Program& program) {
   Console& console = program.console;
   for (;;) {
     const MenuLayout layout{.window = Windows::LegendBox, .rowStep = DriveMenuStep, .firstRow = DriveMenuFirstRow};
-    const uint8_t choice = chooseFromMenu(console, kDriveItems, DriveCount, layout, 0);
+    const uint8_t choice = chooseFromMenu(console, DriveItems, DriveCount, layout, 0);
     if (choice == MenuEscaped) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {
@@ -89,7 +89,7 @@ std::optional<std::string> askNewBaseName(Program& program, const FileList& list
   const Window listArea = console.windows[listWindow];
   for (;;) {
     // The list window is the editor's scratch area while the name is typed.
-    console.windows[listWindow] = kNameArea;
+    console.windows[listWindow] = NameArea;
     showBlockCursor(console);
     const uint8_t result = editField(console, typed, MaxNameLength, Colour::WhiteOnBlack, listWindow);
     hideCursor(console);

@@ -8,9 +8,9 @@ namespace {
 constexpr std::size_t RootLength = 3;
 constexpr std::size_t CellWidth = 12;
 
-const std::string kParentText = cp437("« retour");
-const std::string kNewBaseText = "[nouveau]";
-const std::string kDirectoryMark = cp437("»");
+const std::string ParentText = cp437("« retour");
+const std::string NewBaseText = "[nouveau]";
+const std::string DirectoryMark = cp437("»");
 
 // A name that could lead out of the current directory is never listed; DOS names
 // cannot hold these, so only a faulty search would give one.
@@ -69,9 +69,9 @@ FileList buildFileList(DosFileSystem& files, const std::string& pattern) {
   FileList list;
   list.path = files.currentDirectory();
   list.parentPath = parentPathOf(list.path);
-  if (!isRootPath(list.path)) list.entries.push_back({EntryKind::Parent, kParentText});
+  if (!isRootPath(list.path)) list.entries.push_back({EntryKind::Parent, ParentText});
   addSubdirectories(files, list.entries);
-  list.entries.push_back({EntryKind::NewBase, kNewBaseText});
+  list.entries.push_back({EntryKind::NewBase, NewBaseText});
   addWordBases(files, pattern, list.entries);
   return list;
 }
@@ -80,7 +80,7 @@ std::string entryLabel(const FileEntry& entry) {
   std::string label;
   switch (entry.kind) {
     case EntryKind::Directory:
-      label = kDirectoryMark + upToFirstDot(entry.name) + " ";
+      label = DirectoryMark + upToFirstDot(entry.name) + " ";
       break;
     case EntryKind::File:
       label = upToFirstDot(entry.name);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kExtension[] = ".VLX";
+const char Extension[] = ".VLX";
 
 // Besides control codes and the space, DOS refuses these in a file name.
 bool allowedInDosName(unsigned char c) {
@@ -28,7 +28,7 @@ std::optional<std::string> newBaseFileName(const std::string& typed) {
   const std::string stem = typed.substr(0, typed.find('.'));
   if (!std::all_of(stem.begin(), stem.end(), [](char c) { return allowedInDosName(static_cast<unsigned char>(c)); }))
     return std::nullopt;
-  return stem + kExtension;
+  return stem + Extension;
 }
 
 bool isListedFile(const FileList& list, const std::string& name) {

@@ -22,32 +22,32 @@ struct SymbolEntry {
   std::string meaning;
 };
 
-const std::string kChooseDrive = cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
-const std::string kNoBase = cp437("Aucune base de mots sur la disquette");
-const std::string kTypeName = cp437("Tapez le nom de la base de mots:");
+const std::string ChooseDrive = cp437("Choisissez le lecteur sur lequel vous souhaitez lire votre base de mots :");
+const std::string NoBase = cp437("Aucune base de mots sur la disquette");
+const std::string TypeName = cp437("Tapez le nom de la base de mots:");
 
-const std::array<LegendEntry, 3> kDriveLegend{{
+const std::array<LegendEntry, 3> DriveLegend{{
     {cp437("Choisir lecteur"), "ENTREE"},
     {cp437("Quitter        "), " ESC"},
     {cp437("Positionnement "), std::string("  \x18  \x19")},
 }};
-const std::array<LegendEntry, 3> kFileLegend{{
+const std::array<LegendEntry, 3> FileLegend{{
     {cp437("Choisir fichier"), "ENTREE"},
     {cp437("Choix précédent"), " ESC"},
     {cp437("Se déplacer"), std::string("\x18 \x19 \x1A \x1B")},
 }};
-const std::array<SymbolEntry, 3> kSymbols{{
+const std::array<SymbolEntry, 3> Symbols{{
     {cp437(" «"), cp437("répertoire précédent")},
     {cp437(" »"), cp437("répertoire suivant")},
     {"[ ]", cp437("créer nouvelle base")},
 }};
 
-constexpr Window kLegendArea{54, 4, 79, 8};
-constexpr Window kQuestionArea{3, 5, 50, 7};
-constexpr Window kDriveBox{19, 8, 33, 17};
-constexpr Window kSymbolBox{53, 13, 80, 17};
+constexpr Window LegendArea{54, 4, 79, 8};
+constexpr Window QuestionArea{3, 5, 50, 7};
+constexpr Window DriveBox{19, 8, 33, 17};
+constexpr Window SymbolBox{53, 13, 80, 17};
 constexpr int SymbolDivider = 58;
-constexpr Window kNewNameBox{9, 10, 42, 15};
+constexpr Window NewNameBox{9, 10, 42, 15};
 constexpr int MeaningColumn = 6;
 constexpr int NoBaseRow = 19, NoBaseColumn = 7;
 constexpr int PathRow = 20, PathAreaWidth = 50;
@@ -63,20 +63,20 @@ Window inside(const Window& box) {
 // The selector's legends stand further right than the others and show their header
 // in white.
 void drawSelectorLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
-  console.windows[Windows::LegendBox] = kLegendArea;
-  drawLegend(console, kLegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
+  console.windows[Windows::LegendBox] = LegendArea;
+  drawLegend(console, LegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
 }
 
 void drawSymbolBox(Console& console) {
-  drawBox(console, kSymbolBox.left, kSymbolBox.top, kSymbolBox.right, kSymbolBox.bottom, Colour::WhiteOnBlack,
+  drawBox(console, SymbolBox.left, SymbolBox.top, SymbolBox.right, SymbolBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Single);
-  console.windows[Windows::LegendBox] = inside(kSymbolBox);
+  console.windows[Windows::LegendBox] = inside(SymbolBox);
   clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
-  drawVerticalLine(console, SymbolDivider, kSymbolBox.top, kSymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
-  for (std::size_t i = 0; i < kSymbols.size(); ++i) {
+  drawVerticalLine(console, SymbolDivider, SymbolBox.top, SymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
+  for (std::size_t i = 0; i < Symbols.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
-    printText(console, kSymbols[i].symbol, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
-    printText(console, kSymbols[i].meaning, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
+    printText(console, Symbols[i].symbol, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
+    printText(console, Symbols[i].meaning, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
   }
 }
 
@@ -101,18 +101,17 @@ void drawPath(Console& console, const std::string& path, int listWindow) {
 
 void drawDriveScreen(Console& console) {
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  drawSelectorLegend(console, kDriveLegend);
-  console.windows[Windows::LegendBox] = kQuestionArea;
-  printText(console, kChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
-  drawBox(console, kDriveBox.left, kDriveBox.top, kDriveBox.right, kDriveBox.bottom, Colour::BlackOnGrey,
-          BoxStyle::Double);
-  console.windows[Windows::LegendBox] = inside(kDriveBox);
+  drawSelectorLegend(console, DriveLegend);
+  console.windows[Windows::LegendBox] = QuestionArea;
+  printText(console, ChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
+  drawBox(console, DriveBox.left, DriveBox.top, DriveBox.right, DriveBox.bottom, Colour::BlackOnGrey, BoxStyle::Double);
+  console.windows[Windows::LegendBox] = inside(DriveBox);
   clearWindow(console, Windows::LegendBox, Colour::BlackOnGrey);
 }
 
 void drawFileScreen(Console& console, int listWindow) {
   drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
-  drawSelectorLegend(console, kFileLegend);
+  drawSelectorLegend(console, FileLegend);
   drawSymbolBox(console);
   // The frame's longer prompt would show at both ends of this one.
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
@@ -122,9 +121,9 @@ void drawFileScreen(Console& console, int listWindow) {
 void clearListing(Console& console, const FileList& list, int listWindow) {
   clearWindow(console, listWindow, Colour::BlackOnGrey);
   if (list.hasFiles())
-    eraseText(console, kNoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+    eraseText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
   else
-    printText(console, kNoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+    printText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
 }
 
 void drawListing(Console& console, const FileList& list, int selection, int listWindow) {
@@ -138,11 +137,11 @@ void drawListing(Console& console, const FileList& list, int selection, int list
 }
 
 void drawNewNameBox(Console& console) {
-  console.windows[Windows::LegendBox] = inside(kNewNameBox);
+  console.windows[Windows::LegendBox] = inside(NewNameBox);
   clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
-  drawBox(console, kNewNameBox.left, kNewNameBox.top, kNewNameBox.right, kNewNameBox.bottom, Colour::WhiteOnBlack,
+  drawBox(console, NewNameBox.left, NewNameBox.top, NewNameBox.right, NewNameBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Double);
-  printText(console, kTypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
+  printText(console, TypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
 }
 
 void writeMessage(Console& console, const std::string& text, int column) {

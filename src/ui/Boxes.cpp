@@ -6,26 +6,26 @@ namespace {
 
 // Two halves of twelve: horizontal lines, then vertical lines. Within a half the entry
 // is 4 * position (first, inner, last) + 2 * (line kind - 1) + (crossing kind - 1).
-constexpr uint8_t kJunctionTable[24] = {
+constexpr uint8_t JunctionTable[24] = {
     0xC3, 0xC7, 0xC6, 0xCC, 0xC5, 0xD7, 0xD8, 0xCE, 0xB4, 0xB6, 0xB5, 0xB9,
     0xC2, 0xD1, 0xD2, 0xCB, 0xC5, 0xD8, 0xD7, 0xCE, 0xC1, 0xCF, 0xD0, 0xCA,
 };
 
 enum Position { First = 0, Inner = 1, Last = 2 };
 
-constexpr uint8_t kSingleHorizontal = 0xC4, kDoubleHorizontal = 0xCD;
-constexpr uint8_t kSingleVertical = 0xB3, kDoubleVertical = 0xBA;
+constexpr uint8_t SingleHorizontal = 0xC4, DoubleHorizontal = 0xCD;
+constexpr uint8_t SingleVertical = 0xB3, DoubleVertical = 0xBA;
 
 // Draws one cell of a line at the cursor, or reports the crossing kind (1 or 2) of the
 // line of the other direction that stands there, writing nothing yet.
 int lineCell(Console& console, bool horizontal, int kind, uint8_t attribute) {
   const uint8_t found = readAtCursor(console);
-  const uint8_t crossSingle = horizontal ? kSingleVertical : kSingleHorizontal;
-  const uint8_t crossDouble = horizontal ? kDoubleVertical : kDoubleHorizontal;
+  const uint8_t crossSingle = horizontal ? SingleVertical : SingleHorizontal;
+  const uint8_t crossDouble = horizontal ? DoubleVertical : DoubleHorizontal;
   if (found == crossSingle) return 1;
   if (found == crossDouble) return 2;
-  const uint8_t plain = horizontal ? (kind == 1 ? kSingleHorizontal : kDoubleHorizontal)
-                                   : (kind == 1 ? kSingleVertical : kDoubleVertical);
+  const uint8_t plain =
+      horizontal ? (kind == 1 ? SingleHorizontal : DoubleHorizontal) : (kind == 1 ? SingleVertical : DoubleVertical);
   putAtCursor(console, plain, attribute);
   return 0;
 }
@@ -36,7 +36,7 @@ void lineStep(Console& console, int column, int row, bool horizontal, Position p
   const int crossing = lineCell(console, horizontal, kind, attribute);
   if (crossing == 0) return;
   const int index = (horizontal ? 0 : 12) + 4 * position + 2 * (kind - 1) + (crossing - 1);
-  putAtCursor(console, kJunctionTable[index], attribute);
+  putAtCursor(console, JunctionTable[index], attribute);
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ void drawBox(Console& console, int left, int top, int right, int bottom, uint8_t
   const bool isDouble = style == BoxStyle::Double;
   const uint8_t topLeft = isDouble ? 0xC9 : 0xDA, topRight = isDouble ? 0xBB : 0xBF;
   const uint8_t bottomLeft = isDouble ? 0xC8 : 0xC0, bottomRight = isDouble ? 0xBC : 0xD9;
-  const uint8_t horizontal = isDouble ? kDoubleHorizontal : kSingleHorizontal;
-  const uint8_t vertical = isDouble ? kDoubleVertical : kSingleVertical;
+  const uint8_t horizontal = isDouble ? DoubleHorizontal : SingleHorizontal;
+  const uint8_t vertical = isDouble ? DoubleVertical : SingleVertical;
   auto put = [&](int column, int row, uint8_t character) {
     moveCursor(console, column, row);
     putAtCursor(console, character, attribute);

@@ -17,11 +17,11 @@ constexpr int HelpSlot = 0;
 constexpr uint8_t EscapeByte = 0x1B;
 constexpr int LineColumn = 4;
 // The text area, one cell inside the double frame.
-constexpr Window kHelpArea{6, 4, 75, 22};
+constexpr Window HelpArea{6, 4, 75, 22};
 
 // Each line is printed as one text that may wrap; a single space makes a blank row.
-constexpr std::array<int, 4> kPageSizes{12, 18, 14, 7};
-const char* const kHelpLines[] = {
+constexpr std::array<int, 4> PageSizes{12, 18, 14, 7};
+const char* const HelpLines[] = {
     // page 1
     "Il faut découper la phrase en groupes de mots (groupe sujet, verbe, attribut, complément d'objet ou d'agent, "
     "complément circonstanciel).",
@@ -87,7 +87,7 @@ const char* const kHelpLines[] = {
 const std::vector<std::string>& helpLines() {
   static const std::vector<std::string> lines = [] {
     std::vector<std::string> converted;
-    for (const char* line : kHelpLines) converted.push_back(cp437(line));
+    for (const char* line : HelpLines) converted.push_back(cp437(line));
     return converted;
   }();
   return lines;
@@ -104,7 +104,7 @@ void printPage(Console& console, int firstLine, int lineCount) {
 
 void showPages(Console& console) {
   int firstLine = 0;
-  for (int size : kPageSizes) {
+  for (int size : PageSizes) {
     printPage(console, firstLine, size);
     firstLine += size;
     if (readRawKey(console) == EscapeByte) return;
@@ -118,9 +118,9 @@ void showHelp(Console& console) {
   hideCursor(console);
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlue);
   const Window remembered = console.windows[Windows::WorkArea];
-  console.windows[Windows::WorkArea] = kHelpArea;
-  drawBox(console, kHelpArea.left - 1, kHelpArea.top - 1, kHelpArea.right + 1, kHelpArea.bottom + 1,
-          Colour::BlackOnGrey, BoxStyle::Double);
+  console.windows[Windows::WorkArea] = HelpArea;
+  drawBox(console, HelpArea.left - 1, HelpArea.top - 1, HelpArea.right + 1, HelpArea.bottom + 1, Colour::BlackOnGrey,
+          BoxStyle::Double);
   showPages(console);
   restoreScreen(console, HelpSlot);
   console.windows[Windows::WorkArea] = remembered;

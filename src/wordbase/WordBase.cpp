@@ -4,9 +4,7 @@
 
 #include "platform/dos/DosFileSystem.h"
 
-std::string groupText(const WordGroup& group) {
-  return std::string(group.text, strnlen(group.text, MaxGroupText));
-}
+std::string groupText(const WordGroup& group) { return std::string(group.text, strnlen(group.text, MaxGroupText)); }
 
 void loadWordBase(DosFileSystem& files, WordBase& base, const std::string& baseFileName) {
   base.byteCount = 0;

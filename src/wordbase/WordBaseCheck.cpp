@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, CategoryCount> kCategoryNames = {
+constexpr std::array<std::string_view, CategoryCount> CategoryNames = {
     "SUJETS (singulier)",
     "SUJETS (pluriel)",
     "VERBES AVEC ATTRIBUT (singulier)",
@@ -106,7 +106,7 @@ void checkCharacters(std::string_view text, CategoryIndex category, int place, s
 
 }  // namespace
 
-std::string_view categoryName(CategoryIndex category) { return kCategoryNames[category]; }
+std::string_view categoryName(CategoryIndex category) { return CategoryNames[category]; }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
   return std::any_of(diagnostics.begin(), diagnostics.end(),
@@ -131,7 +131,7 @@ void checkGroupText(std::string_view text, CategoryIndex category, int place, st
 void checkCategoryCounts(const std::array<int, CategoryCount>& counts, bool allowEmpty, std::vector<Diagnostic>& out) {
   for (int i = 0; i < UncutSentence; ++i) {
     if (counts[i] != 0) continue;
-    const std::string message = "la catégorie « " + std::string(kCategoryNames[i]) +
+    const std::string message = "la catégorie « " + std::string(CategoryNames[i]) +
                                 " » est vide : le programme refusera de produire du texte avec cette base";
     add(out, allowEmpty ? Diagnostic::Severity::Warning : Diagnostic::Severity::Error, 0, message);
   }

@@ -19,11 +19,11 @@
 
 namespace {
 
-const std::string kChooseFile = "Choisissez le fichier sur lequel vous souhaitez travailler";
-const std::string kDiskError = "L'accés à ce disque est impossible (ENTREE)";
-const std::string kIncomplete = "Fichier incomplet, production de texte impossible (ENTREE)";
-const std::string kModeChoice = "Choix du mode de production :";
-const std::string kChooseBase = "Choisissez la base de mots sur laquelle vous souhaitez travailler";
+const std::string ChooseFile = "Choisissez le fichier sur lequel vous souhaitez travailler";
+const std::string DiskError = "L'accés à ce disque est impossible (ENTREE)";
+const std::string Incomplete = "Fichier incomplet, production de texte impossible (ENTREE)";
+const std::string ModeChoice = "Choix du mode de production :";
+const std::string ChooseBase = "Choisissez la base de mots sur laquelle vous souhaitez travailler";
 
 std::string sampleBase(const std::string& name) {
   std::ifstream in(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data" / name, std::ios::binary);
@@ -36,7 +36,7 @@ struct WholeProgram {
     p.start();
     p.type("x");
     p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
-    ASSERT_TRUE(p.screen().find(kChooseFile) != std::string::npos) << p.screen();
+    ASSERT_TRUE(p.screen().find(ChooseFile) != std::string::npos) << p.screen();
   }
   // Entry k of the listing grid (19 rows of 4), as its label.
   std::string entry(int k) const { return p.utf8(2 + 12 * (k % 4), 4 + k / 4, 12); }
@@ -63,10 +63,10 @@ TEST(FileSystemFaults, BaseRemovedBetweenListingAndChoiceIsAnIncompleteBase) {
   ASSERT_EQ(w.entry(1).substr(0, 5), "LECON");
   std::filesystem::remove(w.p.driveC.path() / "LECON.VLX");
   w.open(1);
-  EXPECT_TRUE(w.shows(kIncomplete)) << w.p.screen();
+  EXPECT_TRUE(w.shows(Incomplete)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.groupCount, 0);
   w.p.type(KeyBytes::Enter);
-  EXPECT_EQ(w.messageArea().substr(0, kChooseBase.size() - 1), kChooseBase.substr(0, kChooseBase.size() - 1))
+  EXPECT_EQ(w.messageArea().substr(0, ChooseBase.size() - 1), ChooseBase.substr(0, ChooseBase.size() - 1))
       << w.p.screen();
   EXPECT_FALSE(w.p.ended());
 }
@@ -77,16 +77,16 @@ TEST(FileSystemFaults, BaseTurnedUnreadableBetweenListingAndChoiceIsADiskErrorTh
   w.start();
   w.p.machine.files().setFaultInjector([](const std::string& path) { return path.ends_with("LECON.VLX"); });
   w.open(1);
-  EXPECT_TRUE(w.shows(kDiskError)) << w.p.screen();
+  EXPECT_TRUE(w.shows(DiskError)) << w.p.screen();
   w.p.type(KeyBytes::Enter);
-  EXPECT_TRUE(w.shows(kIncomplete)) << w.p.screen();
+  EXPECT_TRUE(w.shows(Incomplete)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.groupCount, 0) << "nothing of the unreadable file is used";
   w.p.type(KeyBytes::Enter);
   // Readable again: the same base is chosen and used whole.
   w.p.machine.files().setFaultInjector(nullptr);
   w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   w.open(1);
-  EXPECT_TRUE(w.shows(kModeChoice)) << w.p.screen();
+  EXPECT_TRUE(w.shows(ModeChoice)) << w.p.screen();
   EXPECT_EQ(w.p.program->wordBase.byteCount, sampleBase("LECON.VLX").size());
 }
 
@@ -102,16 +102,16 @@ TEST(FileSystemFaults, UnreadableDirectoryKeepsTheListingWhereItWas) {
   w.p.machine.files().setFaultInjector(
       [](const std::string& path) { return path.find("LECONS") != std::string::npos; });
   w.open(0);
-  EXPECT_TRUE(w.shows(kDiskError)) << w.p.screen();
+  EXPECT_TRUE(w.shows(DiskError)) << w.p.screen();
   w.p.type(KeyBytes::Enter);
-  if (w.shows(kDiskError)) w.p.type(KeyBytes::Enter);
-  EXPECT_FALSE(w.shows(kDiskError)) << "the fault is told at most twice\n" << w.p.screen();
+  if (w.shows(DiskError)) w.p.type(KeyBytes::Enter);
+  EXPECT_FALSE(w.shows(DiskError)) << "the fault is told at most twice\n" << w.p.screen();
   EXPECT_EQ(w.p.machine.files().currentDirectory(), "C:\\");
   EXPECT_EQ(w.entry(0), "[nouveau]   ") << w.p.screen();
   ASSERT_EQ(w.entry(1), "LECON       ") << w.p.screen();
   // The rest of the directory still works.
   w.open(1);
-  EXPECT_TRUE(w.shows(kModeChoice)) << w.p.screen();
+  EXPECT_TRUE(w.shows(ModeChoice)) << w.p.screen();
 }
 
 // As an ordinary user (the tests run as root, who reads anything, so the program runs
@@ -133,9 +133,9 @@ TEST(FileSystemFaults, DirectoryTheUserMayNotReadGivesOneDiskErrorAndTheListingS
     w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
     check(w.entry(0) == "»LECONS     ", "the directory is listed", w.p.screen());
     w.open(0);
-    check(w.shows(kDiskError), "the disk error is told", w.p.screen());
+    check(w.shows(DiskError), "the disk error is told", w.p.screen());
     w.p.type(KeyBytes::Enter);
-    check(!w.shows(kDiskError), "one Enter answers it: it is told once", w.p.screen());
+    check(!w.shows(DiskError), "one Enter answers it: it is told once", w.p.screen());
     check(w.p.machine.files().currentDirectory() == "C:\\", "the current directory stays", w.p.screen());
     check(w.entry(0) == "»LECONS     " && w.entry(2) == "LECON       ", "the root is listed again", w.p.screen());
     chmod((w.p.driveC.path() / "LECONS").c_str(), 0755);
@@ -169,7 +169,7 @@ TEST(FileSystemFaults, DriveWhoseRootDoesNotExistLeadsBackToTheDriveMenu) {
   w.p.type("x");
   w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
   EXPECT_FALSE(w.shows("[nouveau]")) << "a listing of a drive without a root\n" << w.p.screen();
-  EXPECT_FALSE(w.shows(kDiskError)) << w.p.screen();
+  EXPECT_FALSE(w.shows(DiskError)) << w.p.screen();
   EXPECT_EQ(w.p.attribute(20, 9), 0x0F) << "lecteur A highlighted\n" << w.p.screen();
   // Drive C: still works.
   w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
@@ -194,7 +194,7 @@ TEST(FileSystemFaults, HostNamesOfEveryByteValueAreListedAndChosenSafely) {
   for (int k : {1, 2, 35, 70}) {
     SCOPED_TRACE("entry " + std::to_string(k));
     w.open(k);
-    ASSERT_TRUE(w.shows(kModeChoice)) << w.p.screen();
+    ASSERT_TRUE(w.shows(ModeChoice)) << w.p.screen();
     EXPECT_EQ(w.p.program->wordBase.byteCount, lesson.size());
     w.p.type(KeyBytes::Escape);
     w.p.type(KeyBytes::Down + KeyBytes::Down + KeyBytes::Enter);
@@ -238,7 +238,7 @@ TEST(FileSystemFaults, BaseOfSeveralMegabytesIsReadToItsFirst32000Bytes) {
   w.p.driveC.write("ENORME.VLX", huge);
   w.start();
   w.open(1);
-  ASSERT_TRUE(w.shows(kModeChoice)) << w.p.screen();
+  ASSERT_TRUE(w.shows(ModeChoice)) << w.p.screen();
   const WordBase& base = w.p.program->wordBase;
   EXPECT_EQ(base.byteCount, MaxBaseBytes);
   EXPECT_EQ(base.groupCount, MaxGroups);

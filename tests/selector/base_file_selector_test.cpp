@@ -17,10 +17,10 @@
 
 namespace {
 
-const std::string kChooseFile = "Choisissez le fichier sur lequel vous souhaitez travailler";
-const std::string kInvalidDrive = "unité de disque non valide (ENTREE)";
-const std::string kDiskError = "L'accés à ce disque est impossible (ENTREE)";
-const std::string kNoBase = "Aucune base de mots sur la disquette";
+const std::string ChooseFile = "Choisissez le fichier sur lequel vous souhaitez travailler";
+const std::string InvalidDrive = "unité de disque non valide (ENTREE)";
+const std::string DiskError = "L'accés à ce disque est impossible (ENTREE)";
+const std::string NoBase = "Aucune base de mots sur la disquette";
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -161,12 +161,12 @@ TEST(BaseFileSelector, DrivesAAndBAreRefusedAndTheCurrentDriveStays) {
     Selector s;
     s.start();
     s.openDrive(drive);
-    EXPECT_EQ(s.p.utf8(29, 25, 35), kInvalidDrive) << drive;
+    EXPECT_EQ(s.p.utf8(29, 25, 35), InvalidDrive) << drive;
     EXPECT_EQ(s.p.machine.files().currentDrive(), 'C');
     s.p.type("x" + KeyBytes::Up);  // only Enter or Escape answer
-    EXPECT_EQ(s.p.utf8(29, 25, 35), kInvalidDrive);
+    EXPECT_EQ(s.p.utf8(29, 25, 35), InvalidDrive);
     s.p.type(KeyBytes::Enter);
-    EXPECT_EQ(s.message(), std::string(3, ' ') + kChooseFile) << drive;
+    EXPECT_EQ(s.message(), std::string(3, ' ') + ChooseFile) << drive;
     EXPECT_EQ(s.p.attribute(20, 9), 0x0F) << "the drive menu opens on A again";
     s.p.type(KeyBytes::Down + KeyBytes::Enter);  // B, refused again
     s.p.type(KeyBytes::Escape);
@@ -192,7 +192,7 @@ TEST(BaseFileSelector, DriveCShowsTheFileScreenOnItsRoot) {
   EXPECT_EQ(s.p.utf8(54, 15, 23), " »  │répertoire suivant");
   EXPECT_EQ(s.p.utf8(54, 16, 24), "[ ] │créer nouvelle base");
   EXPECT_EQ(s.p.attribute(59, 14), 0x03);
-  EXPECT_EQ(s.message(), "  " + kChooseFile);
+  EXPECT_EQ(s.message(), "  " + ChooseFile);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "LECON"}));
   EXPECT_EQ(s.selected(), 0);
   // (50 - 3) / 2 = 23: the path starts in column 23 of the list window.
@@ -227,8 +227,8 @@ TEST(BaseFileSelector, ListingOrderLabelsAndTheWayUpAndDown) {
   s.p.type(KeyBytes::Enter);  // DATA.OLD
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]"}));
   EXPECT_NE(s.pathEdge().find("C:\\DATA.OLD"), std::string::npos) << s.pathEdge();
-  EXPECT_EQ(s.p.utf8(8, 22, 36), kNoBase);  // row 19 of the list window
-  s.p.type(KeyBytes::Enter);                // « retour
+  EXPECT_EQ(s.p.utf8(8, 22, 36), NoBase);  // row 19 of the list window
+  s.p.type(KeyBytes::Enter);               // « retour
   EXPECT_EQ(s.cells().size(), 6u);
   EXPECT_EQ(s.selected(), 0);
   EXPECT_EQ(s.p.utf8(8, 22, 36), std::string(36, ' '));
@@ -247,7 +247,7 @@ TEST(BaseFileSelector, DirectoriesWithoutBasesShowTheNotice) {
   s.start();
   s.openDrive('C');
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"»ONE", "[nouveau]"}));
-  EXPECT_EQ(s.p.utf8(8, 22, 36), kNoBase);
+  EXPECT_EQ(s.p.utf8(8, 22, 36), NoBase);
 }
 
 TEST(BaseFileSelector, EscapeInTheListGoesBackToTheDriveScreen) {
@@ -361,7 +361,7 @@ TEST(BaseFileSelector, ExistingNameIsToldAndTheListComesBack) {
   s.p.type(KeyBytes::Escape + "x");  // only Enter answers
   EXPECT_EQ(s.message(), std::string(14, ' ') + "base de mots déja existante (ENTREE)");
   s.p.type(KeyBytes::Enter);
-  EXPECT_EQ(s.message(), "   " + kChooseFile);
+  EXPECT_EQ(s.message(), "   " + ChooseFile);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "LECON"}));
   EXPECT_EQ(s.p.utf8(9, 10, 1), " ");  // the box is gone
   EXPECT_EQ(s.p.attribute(9, 10), 0x70);
@@ -380,7 +380,7 @@ TEST(BaseFileSelector, DeviceErrorDuringASearchGivesAShorterList) {
   s.p.machine.files().setFaultInjector([bad](const std::string& host) { return host == bad; });
   s.openDrive('C');
   // The subdirectory search met SUB and ended; the file search never looks at it.
-  EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
+  EXPECT_EQ(s.p.utf8(25, 25, 43), DiskError);
   s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"[nouveau]", "TOP"}));
   EXPECT_EQ(s.message(), "");
@@ -402,7 +402,7 @@ TEST(BaseFileSelector, DeviceErrorEnteringASubdirectoryKeepsTheListing) {
     return true;
   });
   s.p.type(KeyBytes::Enter);
-  EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
+  EXPECT_EQ(s.p.utf8(25, 25, 43), DiskError);
   s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"»SUB", "[nouveau]", "TOP"}));
   EXPECT_EQ(s.selected(), 0);
@@ -418,7 +418,7 @@ TEST(BaseFileSelector, DeviceErrorEnteringASubdirectoryKeepsTheListing) {
     return true;
   });
   s.p.type(KeyBytes::Enter);
-  EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
+  EXPECT_EQ(s.p.utf8(25, 25, 43), DiskError);
   s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.cells(), (std::vector<std::string>{"« retour", "[nouveau]", "LECON"}));
   EXPECT_EQ(s.p.machine.files().currentDirectory(), "C:\\SUB");
@@ -430,7 +430,7 @@ TEST(BaseFileSelector, DeviceErrorOnTheRootLeadsBackToTheDriveMenu) {
   const std::string root = s.p.driveC.path().string();
   s.p.machine.files().setFaultInjector([root](const std::string& host) { return host.rfind(root, 0) == 0; });
   s.openDrive('C');
-  EXPECT_EQ(s.p.utf8(25, 25, 43), kDiskError);
+  EXPECT_EQ(s.p.utf8(25, 25, 43), DiskError);
   s.p.type(KeyBytes::Enter);
   EXPECT_EQ(s.p.utf8(20, 9, 13), "  lecteur A  ");
   EXPECT_EQ(s.p.attribute(20, 9), 0x0F);

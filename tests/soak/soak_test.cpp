@@ -27,7 +27,7 @@ namespace {
 
 // The kind of screen, from the name on its title bar.
 enum ScreenKind { Selection, Production, Editing, ScreenKinds };
-const char* const kScreenNames[ScreenKinds] = {"selection", "production", "editing"};
+const char* const ScreenNames[ScreenKinds] = {"selection", "production", "editing"};
 
 ScreenKind screenKind(const ScriptedProgram& p) {
   const std::string title = p.row(1);
@@ -189,12 +189,12 @@ TEST(Soak, LongRandomKeyStreamsOverEveryScreen) {
     EXPECT_EQ(result.keys, steps) << "seed " << seed;
     std::printf("soak: seed %u done, %d program runs, %s;", seed, result.programs,
                 result.printed ? "printed" : "nothing printed");
-    for (int kind = 0; kind < ScreenKinds; ++kind) std::printf(" %s %ld", kScreenNames[kind], result.waitsOn[kind]);
+    for (int kind = 0; kind < ScreenKinds; ++kind) std::printf(" %s %ld", ScreenNames[kind], result.waitsOn[kind]);
     std::printf("\n");
     // A stream that never got past the selection would prove little.
     for (int kind = 0; kind < ScreenKinds; ++kind)
       EXPECT_GT(result.waitsOn[kind], steps / 50)
-          << "seed " << seed << ": too few keys on the " << kScreenNames[kind] << " screens";
+          << "seed " << seed << ": too few keys on the " << ScreenNames[kind] << " screens";
   }
 }
 

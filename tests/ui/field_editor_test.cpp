@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kLeft = 10, kTop = 5;
+constexpr int FieldLeft = 10, FieldTop = 5;
 
 // editField over a buffer in window 5, placed at column 10, row 5, with the given width.
 struct FieldRun {
@@ -22,7 +22,8 @@ struct FieldRun {
   FieldRun(const std::string& initial, uint8_t maximum, int width) {
     std::strcpy(buffer, initial.c_str());
     p.start([this, maximum, width](Program& program) {
-      program.console.windows[Windows::FileList] = {kLeft, kTop, static_cast<uint16_t>(kLeft + width - 1), kTop + 3};
+      program.console.windows[Windows::FileList] = {FieldLeft, FieldTop, static_cast<uint16_t>(FieldLeft + width - 1),
+                                                    FieldTop + 3};
       program.console.currentWindow = 3;
       result = editField(program.console, buffer, maximum, 0x0F, 5);
       windowAfter = program.console.currentWindow;
@@ -31,7 +32,7 @@ struct FieldRun {
   // The cursor as 0-based offsets in the window.
   std::pair<int, int> cursor() const {
     const CursorPosition at = p.machine.cursorPosition();
-    return {at.column - kLeft, at.row - kTop};
+    return {at.column - FieldLeft, at.row - FieldTop};
   }
 };
 
@@ -70,7 +71,7 @@ TEST(FieldEditor, KeysOnOneRow) {
     FieldRun run(c.initial, c.maximum, 20);
     run.p.type(c.keys);
     EXPECT_EQ(run.cursor(), std::make_pair(c.cursor, 0)) << c.what;
-    EXPECT_EQ(run.p.text(kLeft, kTop, 10).substr(0, c.expected.size()), c.expected) << c.what;
+    EXPECT_EQ(run.p.text(FieldLeft, FieldTop, 10).substr(0, c.expected.size()), c.expected) << c.what;
     run.p.type(KeyBytes::Enter);
     EXPECT_EQ(run.result, 0) << c.what;
     EXPECT_EQ(std::string(run.buffer), c.expected) << c.what;
@@ -80,11 +81,11 @@ TEST(FieldEditor, KeysOnOneRow) {
 
 TEST(FieldEditor, DrawsTheFieldInItsAttributeAndBlanksWhatTheTextNoLongerCovers) {
   FieldRun run("abcdef", 8, 20);
-  EXPECT_EQ(run.p.text(kLeft, kTop, 8), "abcdef  ");
-  EXPECT_EQ(run.p.attribute(kLeft + 7, kTop), 0x0F);
-  EXPECT_EQ(run.p.attribute(kLeft + 8, kTop), 0x07);  // the field is 8 cells long
+  EXPECT_EQ(run.p.text(FieldLeft, FieldTop, 8), "abcdef  ");
+  EXPECT_EQ(run.p.attribute(FieldLeft + 7, FieldTop), 0x0F);
+  EXPECT_EQ(run.p.attribute(FieldLeft + 8, FieldTop), 0x07);  // the field is 8 cells long
   run.p.type(KeyBytes::Delete + KeyBytes::Delete);
-  EXPECT_EQ(run.p.text(kLeft, kTop, 8), "cdef    ");
+  EXPECT_EQ(run.p.text(FieldLeft, FieldTop, 8), "cdef    ");
 }
 
 TEST(FieldEditor, EscapeReturns255AndKeepsTheEditedText) {
@@ -126,7 +127,7 @@ TEST(FieldEditor, FieldWiderThanItsWindowRunsOnRowByRow) {
     FieldRun run(c.initial, 8, 4);
     run.p.type(c.keys);
     EXPECT_EQ(run.cursor(), c.cursor) << c.what;
-    EXPECT_EQ(run.p.text(kLeft, kTop, 4) + run.p.text(kLeft, kTop + 1, 4),
+    EXPECT_EQ(run.p.text(FieldLeft, FieldTop, 4) + run.p.text(FieldLeft, FieldTop + 1, 4),
               c.expected + std::string(8 - c.expected.size(), ' '))
         << c.what;
     run.p.type(KeyBytes::Enter);

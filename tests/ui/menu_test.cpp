@@ -13,8 +13,8 @@ namespace {
 
 // The production menus' layout: three entries in window 0 (columns 3 to 38, rows 7 to
 // 13) from window row 2, two rows apart, so on screen rows 8, 10 and 12.
-const char kEntries[] = " Premier    \0 Deuxieme   \0 Troisieme  ";
-constexpr int kEntryRows[] = {8, 10, 12};
+const char Entries[] = " Premier    \0 Deuxieme   \0 Troisieme  ";
+constexpr int EntryRows[] = {8, 10, 12};
 
 struct MenuRun {
   ScriptedProgram p;
@@ -24,13 +24,13 @@ struct MenuRun {
     p.start([this, initial, centred, f1](Program& program) {
       setFrameWindows(program);
       const MenuLayout layout{.window = Windows::MenuBox, .centred = centred, .rowStep = 2, .firstRow = 2, .f1 = f1};
-      result = chooseFromMenu(program.console, kEntries, 3, layout, initial);
+      result = chooseFromMenu(program.console, Entries, 3, layout, initial);
     });
   }
   int selected() const {
     int bar = -1;
     for (int i = 0; i < 3; ++i) {
-      const uint8_t a = p.attribute(3, kEntryRows[i]);
+      const uint8_t a = p.attribute(3, EntryRows[i]);
       if (a == 0x0F)
         bar = i;
       else if (a != 0x70)
