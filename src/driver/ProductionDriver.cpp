@@ -25,13 +25,13 @@ constexpr int ReportTitleColumn = 26, TitleColumn = 25;
 constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
 constexpr int GroupCountEnd = 13;
 
-void showTitles(Console& console, int productionColumn) {
+void showTitles(WindowTable& console, int productionColumn) {
   drawTitleBar(console, {{cp437("║ PRODUCTION        "), productionColumn}});
 }
 
 // The count goes into the base-name field, after the name in columns 2 to 9.
 void showGroupCount(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   Window& message = console.windows[MessageLine];
   message.left = 1;
   const std::string count = std::to_string(program.wordBase.groupCount);
@@ -42,7 +42,7 @@ void showGroupCount(Program& program) {
 }
 
 void reportIncompleteBase(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   flashMessageLine(console);
   const std::string message = cp437("Fichier incomplet, production de texte impossible (ENTREE)");
   printText(console, message, (MessageCentringWidth - static_cast<int>(message.size())) / 2, 1, MessageLine,
@@ -76,7 +76,7 @@ uint8_t runMode(Program& program, uint8_t mode) {
 
 // Modify and print come back to the menu; a new text or Escape leaves it. Returns the last choice.
 uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   bool textModified = false;
   do {
     showTitles(console, TitleColumn);
@@ -95,7 +95,7 @@ uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
 
 // The screens of one production run, until Escape in the mode choice.
 void runProductionScreens(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   setProductionLabels(program);
   program.production.random.seed(program.machine.secondsNow());
   hideCursor(console);

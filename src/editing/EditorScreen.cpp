@@ -87,14 +87,14 @@ void drawText(Program& program, int highlighted) {
 
 }  // namespace
 
-void drawEditTitleBar(Console& console) {
+void drawEditTitleBar(WindowTable& console) {
   drawTitleBar(console, {{cp437("║ MODIFICATION                  "), 40}, {cp437("║ PRODUCTION "), 26}});
 }
 
-void drawEditLegend(Console& console) { drawLegend(console, LegendTop, editLegend()); }
+void drawEditLegend(WindowTable& console) { drawLegend(console, LegendTop, editLegend()); }
 
 // The arrows stand in the middle of the key column, "ENTREE" fills it.
-void drawPositionLegend(Console& console, const std::string& forwardLabel, const std::string& backwardLabel) {
+void drawPositionLegend(WindowTable& console, const std::string& forwardLabel, const std::string& backwardLabel) {
   const LegendEntry entries[] = {{forwardLabel, std::string(1, RightArrow)},
                                  {backwardLabel, std::string(1, LeftArrow)},
                                  {"Validation de la position", "ENTREE"}};
@@ -129,15 +129,15 @@ uint8_t shownCharacter(const Program& program, int sentence, int offset) {
   return offset == 0 ? sentenceCapital(byte) : byte;
 }
 
-void showEditorMessage(Console& console, const std::string& message, int column) {
+void showEditorMessage(WindowTable& console, const std::string& message, int column) {
   printText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
-void eraseEditorMessage(Console& console, const std::string& message, int column) {
+void eraseEditorMessage(WindowTable& console, const std::string& message, int column) {
   eraseText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
-Answer askEditorQuestion(Console& console, const std::string& question, int column) {
+Answer askEditorQuestion(WindowTable& console, const std::string& question, int column) {
   flashMessageLine(console);
   clearWindow(console, MessageLine, Colour::BlackOnGrey);
   showEditorMessage(console, question, column);

@@ -96,7 +96,7 @@ void deleteSentence(Program& program, uint16_t sentence) {
 }
 
 void askToDeleteSentence(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   const std::string question = cp437("Voulez-vous réellement supprimer cette phrase ? (O/N)");
   if (askEditorQuestion(console, question, DeleteQuestionColumn) == Answer::Yes) {
     deleteSentence(program, program.edit.curSentence);
@@ -107,7 +107,7 @@ void askToDeleteSentence(Program& program) {
 }
 
 bool moveSentence(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   Text& text = program.text;
   EditState& e = program.edit;
   if (text.sentenceCount == 1) return false;

@@ -26,7 +26,7 @@ constexpr int WordPromptColumn = 22;
 constexpr uint16_t EditLegendLeft = 45, LegendLeft = 46, LegendRight = 79;
 
 void startEditing(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   EditState& e = program.edit;
   drawEditTitleBar(console);
   console.windows[LegendBox].left = EditLegendLeft;
@@ -47,7 +47,7 @@ void startEditing(Program& program) {
 }
 
 bool confirmLeaving(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   const std::string question = cp437("Voulez-vous réellement arrêter les modifications? (O/N)");
   if (askEditorQuestion(console, question, LeaveQuestionColumn) == Answer::Yes) return true;
   eraseEditorMessage(console, question, LeaveQuestionColumn);

@@ -53,7 +53,7 @@ int previousWordStartWithin(const Text& text, int position, int start) {
   return p + 1;
 }
 
-void reportNotOnWord(Console& console) {
+void reportNotOnWord(WindowTable& console) {
   flashMessageLine(console);
   clearWindow(console, MessageLine, Colour::BlackOnGrey);
   showEditorMessage(console, cp437("Positionner le curseur sur un mot (ESC)"), NotOnWordColumn);
@@ -61,7 +61,7 @@ void reportNotOnWord(Console& console) {
   clearWindow(console, MessageLine, Colour::BlackOnGrey);
 }
 
-void restoreEditLegend(Console& console) {
+void restoreEditLegend(WindowTable& console) {
   clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
   drawEditLegend(console);
 }
@@ -128,7 +128,7 @@ void placeWordBackward(Text& text, const Move& move, int target, const SavedWord
 }  // namespace
 
 void moveWord(Program& program, uint16_t sentence) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   Text& text = program.text;
   const SentenceEntry entry = text.table[sentence];
   Move move{sentence, entry.start, entry.start + entry.size, 0, 0};

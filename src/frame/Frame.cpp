@@ -25,7 +25,7 @@ constexpr int MessageAreaLeft = 15;
 constexpr int MessageAreaWidth = 66;
 
 void clearWholeScreen(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   const Window saved = console.windows[Windows::MenuBox];
   console.windows[Windows::MenuBox] = {1, 1, ScreenColumns, ScreenRows};
   clearWindow(console, Windows::MenuBox, program.defaultAttribute);
@@ -34,7 +34,7 @@ void clearWholeScreen(Program& program) {
 }
 
 void drawSelectionScreen(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
   drawTitleBar(console, {{SelectionTitle, 26}});
 
@@ -49,7 +49,7 @@ void drawSelectionScreen(Program& program) {
 }
 
 void showBaseName(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
   console.windows[Windows::MessageLine].left = 1;
   printText(console, "            ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
@@ -63,7 +63,7 @@ void showBaseName(Program& program) {
 
 // true when the user confirmed leaving the program.
 bool askToQuit(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   flashMessageLine(console);
   printText(console, QuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(QuitQuestion.size())), 1,
             Windows::MessageLine, Colour::BlackOnGrey);
@@ -73,7 +73,7 @@ bool askToQuit(Program& program) {
 }
 
 void runSelectionCycles(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   for (;;) {
     hideCursor(console);
     setFrameWindows(program);
@@ -90,7 +90,7 @@ void runSelectionCycles(Program& program) {
 }  // namespace
 
 void setFrameWindows(Program& program) {
-  program.console.windows = WindowTable{{
+  program.console.windows = WindowArray{{
       {3, 7, 38, 13},
       program.console.windows[Windows::TextWindow],
       {46, 0, 79, 0},
@@ -128,7 +128,7 @@ void showLogo(Program& program, const std::string& name) {
 
 void installDiskErrorHandler(Program& program) {
   program.machine.setCriticalErrorHandler([&program] {
-    Console& console = program.console;
+    WindowTable& console = program.console;
     console.windows[Windows::MessageLine].left = MessageAreaLeft;
     flashMessageLine(console);
     const int x = centredColumn(MessageAreaWidth, static_cast<int>(DiskError.size()));
@@ -146,7 +146,7 @@ void installDiskErrorHandler(Program& program) {
 }
 
 void runVarilexe(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   const CursorPosition at = program.machine.cursorPosition();
   program.defaultAttribute =
       program.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2 + 1] & 0x7F;

@@ -31,7 +31,7 @@ class AutomaticSession {
   void typeSentence(uint16_t length);
 
   Program& program_;
-  Console& console_;
+  WindowTable& console_;
   uint8_t count_ = 0;
   int row_ = 1;
   uint16_t out_ = 0;

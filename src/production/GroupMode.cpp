@@ -80,7 +80,7 @@ struct GroupSession {
   explicit GroupSession(Program& p) : program(p), console(p.console) {}
 
   Program& program;
-  Console& console;
+  WindowTable& console;
   uint8_t n = 0;  // sentences ended so far
   int startRow = 1;
   uint16_t sentenceStart = 0;
@@ -99,12 +99,12 @@ struct GroupSession {
 
 // ---- The screen ----
 
-void putScreenCell(Console& console, int column, int row, uint8_t character) {
+void putScreenCell(WindowTable& console, int column, int row, uint8_t character) {
   const WindowScope scope(console, TitleBar);  // its top-left cell is the screen's
   putCell(console, character, Colour::BlackOnGrey, column - 1, row - 1);
 }
 
-void clearValueField(Console& console, int row) {
+void clearValueField(WindowTable& console, int row) {
   Window& field = console.windows[ScratchBox];
   field.top = field.bottom = static_cast<uint16_t>(row);
   clearWindow(console, ScratchBox, Colour::BlackOnGrey);
@@ -112,7 +112,7 @@ void clearValueField(Console& console, int row) {
 
 // The menu box, its separators and the two compartments of the value fields on its right.
 void drawChoicePanel(GroupSession& s) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
   showProductionMenuLegend(s.program);
   drawBox(console, 45, 15, 59, 23, Colour::BlackOnGrey, BoxStyle::Single);
@@ -142,7 +142,7 @@ void drawBlock(GroupSession& s, int column, int row) {
 
 // The sentence under construction again, with the block after it while that cell is in the window.
 void showSentence(GroupSession& s) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   printText(console, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
   if (console.printEndRow <= TextRows)
     drawBlock(s, console.printEndColumn, console.printEndRow);
@@ -176,7 +176,7 @@ std::string valueText(ValueList list, int v) {
 }
 
 ValueChoice chooseValue(GroupSession& s, ValueList list, int first) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   const int row = list == ValueList::Categories ? CategoryFieldRow : KeywordFieldRow;
   const int count = valueCount(s, list);
   int v = first < count ? first : 0;
@@ -349,7 +349,7 @@ void takeBackGroup(GroupSession& s) {
 }
 
 void endSentence(GroupSession& s) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   if (s.sentenceLength() == 0) {
     showProductionMessage(console, cp437(NoSentence));
     waitForEnter(console);
@@ -376,7 +376,7 @@ void endSentence(GroupSession& s) {
 
 // true when the user confirmed the end of the text.
 bool confirmEndOfText(GroupSession& s) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   showProductionMessage(console, cp437(StopQuestion));
   if (askYesNo(console, HelpKey::Ignored) != Answer::Yes) {
     eraseProductionMessage(console, cp437(StopQuestion));
@@ -390,7 +390,7 @@ bool confirmEndOfText(GroupSession& s) {
 }
 
 void startText(GroupSession& s) {
-  Console& console = s.console;
+  WindowTable& console = s.console;
   showModeTitle(console, cp437(Title));
   drawTextWindow(console);
   drawChoicePanel(s);

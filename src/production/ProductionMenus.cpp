@@ -38,7 +38,7 @@ std::string entryBlock(const std::vector<std::string>& items) {
 }
 
 void drawHelpBox(Program& program, const MenuScreen& screen) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   Window& box = console.windows[ScratchBox];
   box = Window{HelpLeft, HelpTop, HelpRight, static_cast<uint16_t>(screen.helpBottom)};
   drawBox(console, HelpLeft - 1, HelpTop - 1, HelpRight + 1, screen.helpBottom + 1, Colour::BlackOnGrey,
@@ -55,7 +55,7 @@ void drawHelpBox(Program& program, const MenuScreen& screen) {
 }
 
 uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initial) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
   drawBox(console, MenuFrameLeft, MenuFrameTop, MenuFrameRight, MenuFrameBottom, Colour::BlackOnGrey, BoxStyle::Double);
   clearWindow(console, MenuBox, Colour::BlackOnGrey);
@@ -71,7 +71,7 @@ uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initia
 }  // namespace
 
 int lastPrintedRow(const Program& program) {
-  const Console& console = program.console;
+  const WindowTable& console = program.console;
   return console.printEndColumn == 1 ? console.printEndRow - 1 : console.printEndRow;
 }
 

@@ -25,7 +25,7 @@ constexpr int MaxProposalDraws = 1000;
 
 constexpr int LegendTop = 4;
 
-void showLegend(Console& console) {
+void showLegend(WindowTable& console) {
   clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
   const LegendEntry entries[] = {{cp437("Stopper la création"), "S"},
                                  {cp437("Arrière"), "ESC"},
@@ -47,7 +47,7 @@ class SentenceSession {
   const char* proposal() const { return program_.text.at(out_); }
 
   Program& program_;
-  Console& console_;
+  WindowTable& console_;
   uint8_t count_ = 0;  // accepted sentences, entries 0 to count_ - 1 of the table
   int row_ = 1;        // row of the text window where the proposal starts
   uint16_t out_ = 0;   // offset of the proposal in TextBuffer

@@ -12,7 +12,7 @@ namespace {
 
 using namespace Windows;
 
-constexpr WindowTable ProductionWindows = {{
+constexpr WindowArray ProductionWindows = {{
     {3, 7, 38, 13},    // MenuBox
     {2, 3, 41, 22},    // TextWindow
     {46, 0, 79, 0},    // LegendBox
@@ -34,7 +34,7 @@ constexpr int ProductionMessageWidth = 65;
 
 // Writes one cell at 1-based screen coordinates through the work area, which covers
 // the whole body of the screen.
-void putScreenCell(Console& console, int column, int row, uint8_t character, uint8_t attribute) {
+void putScreenCell(WindowTable& console, int column, int row, uint8_t character, uint8_t attribute) {
   const WindowScope scope(console, WorkArea);
   const Window& area = console.windows[WorkArea];
   putCell(console, character, attribute, column - area.left, row - area.top);
@@ -56,9 +56,9 @@ std::size_t squeezeBlanks(char* text) {
 
 }  // namespace
 
-void setProductionWindows(Console& console) { console.windows = ProductionWindows; }
+void setProductionWindows(WindowTable& console) { console.windows = ProductionWindows; }
 
-void drawTextWindow(Console& console) {
+void drawTextWindow(WindowTable& console) {
   clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
   clearWindow(console, TextWindow, Colour::BlackOnGrey);
   for (int column = 3; column <= 42; ++column)
@@ -69,7 +69,7 @@ void drawTextWindow(Console& console) {
 // Not the wrap rule but a layout written into the text, so that it can be shown 40
 // cells to a row: filler blanks go before a word that would cross the row end. Unlike
 // the wrap rule it never moves the first word, nor a word wider than the window.
-void padSentence(Console& console, char* text, int window) {
+void padSentence(WindowTable& console, char* text, int window) {
   const int width = console.windows[window].width();
   std::size_t length = squeezeBlanks(text);
   int column = 0;
@@ -92,7 +92,7 @@ void padSentence(Console& console, char* text, int window) {
   }
 }
 
-void typeText(Console& console, const char* text, int x, int y, int window, uint8_t textAttribute,
+void typeText(WindowTable& console, const char* text, int x, int y, int window, uint8_t textAttribute,
               uint8_t trailAttribute) {
   const WindowScope scope(console, window);
   // The wrap rule without printText's row limit: the modes make sure the text fits.
@@ -109,25 +109,25 @@ void typeText(Console& console, const char* text, int x, int y, int window, uint
   console.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }
 
-void showCapital(Console& console, const char* text, int row, uint8_t attribute) {
+void showCapital(WindowTable& console, const char* text, int row, uint8_t attribute) {
   const auto first = static_cast<uint8_t>(text[0]);
   if (sentenceCapital(first) == first) return;
   const WindowScope scope(console, TextWindow);
   putCell(console, sentenceCapital(first), attribute, 0, row - 1);
 }
 
-void showModeTitle(Console& console, const std::string& title) {
+void showModeTitle(WindowTable& console, const std::string& title) {
   clearWindow(console, MessageLine, Colour::BlackOnGrey);
   printText(console, title, ModeTitleColumn, 1, TitleBar, Colour::BlackOnGrey);
 }
 
-void showProductionMessage(Console& console, const std::string& message) {
+void showProductionMessage(WindowTable& console, const std::string& message) {
   flashMessageLine(console);
   printText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
             Colour::BlackOnGrey);
 }
 
-void eraseProductionMessage(Console& console, const std::string& message) {
+void eraseProductionMessage(WindowTable& console, const std::string& message) {
   eraseText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
             Colour::BlackOnGrey);
 }

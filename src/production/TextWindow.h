@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
-void setProductionWindows(Console& console);
-void drawTextWindow(Console& console);
+void setProductionWindows(WindowTable& console);
+void drawTextWindow(WindowTable& console);
 // Squeezes blanks and inserts filler blanks so that no word crosses a row end of the
 // window: character k then stands in row k / width, column k % width. The text grows
 // in place by up to width - 1 characters per row, so its storage must have room.
-void padSentence(Console& console, char* text, int window);
-void typeText(Console& console, const char* text, int x, int y, int window, uint8_t textAttribute,
+void padSentence(WindowTable& console, char* text, int window);
+void typeText(WindowTable& console, const char* text, int x, int y, int window, uint8_t textAttribute,
               uint8_t trailAttribute);
-void showCapital(Console& console, const char* text, int row, uint8_t attribute);
+void showCapital(WindowTable& console, const char* text, int row, uint8_t attribute);
 // Titles and messages are code page 437 bytes.
 // Clears the message line and writes the mode's title after "║ PRODUCTION ".
-void showModeTitle(Console& console, const std::string& title);
+void showModeTitle(WindowTable& console, const std::string& title);
 // Flashes the message line and writes the message centred on it; eraseProductionMessage
 // removes it again.
-void showProductionMessage(Console& console, const std::string& message);
-void eraseProductionMessage(Console& console, const std::string& message);
+void showProductionMessage(WindowTable& console, const std::string& message);
+void eraseProductionMessage(WindowTable& console, const std::string& message);

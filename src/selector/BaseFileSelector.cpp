@@ -39,7 +39,7 @@ bool driveAccepted(Program& program, char letter) {
 }
 
 // false when the user gives up with Escape.
-bool acknowledgeInvalidDrive(Console& console) {
+bool acknowledgeInvalidDrive(WindowTable& console) {
   flashMessageLine(console);
   writeMessage(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive);
   for (;;) {
@@ -55,7 +55,7 @@ bool acknowledgeInvalidDrive(Console& console) {
 
 // The drive menu, until a drive is accepted and its root made current.
 DriveAnswer chooseDrive(Program& program) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   for (;;) {
     const MenuLayout layout{.window = Windows::LegendBox, .rowStep = DriveMenuStep, .firstRow = DriveMenuFirstRow};
     const uint8_t choice = chooseFromMenu(console, DriveItems, DriveCount, layout, 0);
@@ -74,7 +74,7 @@ DriveAnswer chooseDrive(Program& program) {
   }
 }
 
-void acknowledgeExistingBase(Console& console) {
+void acknowledgeExistingBase(WindowTable& console) {
   flashMessageLine(console);
   writeMessage(console, SelectorText::ExistingBase, MessageColumn::ExistingBase);
   waitForEnter(console);
@@ -83,7 +83,7 @@ void acknowledgeExistingBase(Console& console) {
 
 // The name of a new base, or nothing when the user leaves the box or the name exists.
 std::optional<std::string> askNewBaseName(Program& program, const FileList& list, int listWindow) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   drawNewNameBox(console);
   char typed[MaxNameLength + 1] = {};
   const Window listArea = console.windows[listWindow];
@@ -132,7 +132,7 @@ Opened openEntry(Program& program, const FileList& list, const FileEntry& entry,
 // Listings of the current directory until a base is chosen (true) or the user goes
 // back to the drives (false).
 bool browse(Program& program, const std::string& pattern, int listWindow) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   for (;;) {
     const FileList list = buildFileList(program.machine.files(), pattern);
     clearListing(console, list, listWindow);
@@ -151,7 +151,7 @@ bool browse(Program& program, const std::string& pattern, int listWindow) {
 }  // namespace
 
 uint8_t chooseBaseFile(Program& program, const std::string& pattern, int listWindow) {
-  Console& console = program.console;
+  WindowTable& console = program.console;
   for (;;) {
     drawDriveScreen(console);
     if (chooseDrive(program) == DriveAnswer::GaveUp) return GaveUpResult;

@@ -62,12 +62,12 @@ Window inside(const Window& box) {
 
 // The selector's legends stand further right than the others and show their header
 // in white.
-void drawSelectorLegend(Console& console, const std::array<LegendEntry, 3>& entries) {
+void drawSelectorLegend(WindowTable& console, const std::array<LegendEntry, 3>& entries) {
   console.windows[Windows::LegendBox] = LegendArea;
   drawLegend(console, LegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
 }
 
-void drawSymbolBox(Console& console) {
+void drawSymbolBox(WindowTable& console) {
   drawBox(console, SymbolBox.left, SymbolBox.top, SymbolBox.right, SymbolBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Single);
   console.windows[Windows::LegendBox] = inside(SymbolBox);
@@ -80,7 +80,7 @@ void drawSymbolBox(Console& console) {
   }
 }
 
-void drawBoxAround(Console& console, const Window& area, uint8_t attribute) {
+void drawBoxAround(WindowTable& console, const Window& area, uint8_t attribute) {
   drawBox(console, area.left - 1, area.top - 1, area.right + 1, area.bottom + 1, attribute, BoxStyle::Double);
 }
 
@@ -91,7 +91,7 @@ std::string pathForEdge(const std::string& path) {
   return "..." + path.substr(path.size() - (PathRoom - 3));
 }
 
-void drawPath(Console& console, const std::string& path, int listWindow) {
+void drawPath(WindowTable& console, const std::string& path, int listWindow) {
   const std::string shown = pathForEdge(path);
   const int x = centredColumn(PathAreaWidth, static_cast<int>(shown.size()));
   printText(console, shown, x, PathRow, listWindow, Colour::BlackOnGrey);
@@ -99,7 +99,7 @@ void drawPath(Console& console, const std::string& path, int listWindow) {
 
 }  // namespace
 
-void drawDriveScreen(Console& console) {
+void drawDriveScreen(WindowTable& console) {
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
   drawSelectorLegend(console, DriveLegend);
   console.windows[Windows::LegendBox] = QuestionArea;
@@ -109,7 +109,7 @@ void drawDriveScreen(Console& console) {
   clearWindow(console, Windows::LegendBox, Colour::BlackOnGrey);
 }
 
-void drawFileScreen(Console& console, int listWindow) {
+void drawFileScreen(WindowTable& console, int listWindow) {
   drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
   drawSelectorLegend(console, FileLegend);
   drawSymbolBox(console);
@@ -118,7 +118,7 @@ void drawFileScreen(Console& console, int listWindow) {
   writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileOnEntry);
 }
 
-void clearListing(Console& console, const FileList& list, int listWindow) {
+void clearListing(WindowTable& console, const FileList& list, int listWindow) {
   clearWindow(console, listWindow, Colour::BlackOnGrey);
   if (list.hasFiles())
     eraseText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
@@ -126,7 +126,7 @@ void clearListing(Console& console, const FileList& list, int listWindow) {
     printText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
 }
 
-void drawListing(Console& console, const FileList& list, int selection, int listWindow) {
+void drawListing(WindowTable& console, const FileList& list, int selection, int listWindow) {
   drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
   drawPath(console, list.path, listWindow);
   for (int k = 0; k < list.count(); ++k) {
@@ -136,7 +136,7 @@ void drawListing(Console& console, const FileList& list, int selection, int list
   }
 }
 
-void drawNewNameBox(Console& console) {
+void drawNewNameBox(WindowTable& console) {
   console.windows[Windows::LegendBox] = inside(NewNameBox);
   clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
   drawBox(console, NewNameBox.left, NewNameBox.top, NewNameBox.right, NewNameBox.bottom, Colour::WhiteOnBlack,
@@ -144,6 +144,6 @@ void drawNewNameBox(Console& console) {
   printText(console, TypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
 }
 
-void writeMessage(Console& console, const std::string& text, int column) {
+void writeMessage(WindowTable& console, const std::string& text, int column) {
   printText(console, text, column, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }

@@ -8,7 +8,7 @@
 #include "state/EditState.h"
 #include "state/ProductionState.h"
 #include "state/Text.h"
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 #include "wordbase/WordBase.h"
 
 struct Program {
@@ -17,7 +17,7 @@ struct Program {
   Program& operator=(const Program&) = delete;
 
   Machine& machine;
-  Console console;
+  WindowTable console;
   WordBase wordBase;
   CategoryList categoryList;
   bool noUncutSentences = false;

@@ -18,7 +18,7 @@ constexpr uint8_t SingleVertical = 0xB3, DoubleVertical = 0xBA;
 
 // Draws one cell of a line at the cursor, or reports the crossing kind (1 or 2) of the
 // line of the other direction that stands there, writing nothing yet.
-int lineCell(Console& console, bool horizontal, int kind, uint8_t attribute) {
+int lineCell(WindowTable& console, bool horizontal, int kind, uint8_t attribute) {
   const uint8_t found = readAtCursor(console);
   const uint8_t crossSingle = horizontal ? SingleVertical : SingleHorizontal;
   const uint8_t crossDouble = horizontal ? DoubleVertical : DoubleHorizontal;
@@ -30,7 +30,8 @@ int lineCell(Console& console, bool horizontal, int kind, uint8_t attribute) {
   return 0;
 }
 
-void lineStep(Console& console, int column, int row, bool horizontal, Position position, int kind, uint8_t attribute) {
+void lineStep(WindowTable& console, int column, int row, bool horizontal, Position position, int kind,
+              uint8_t attribute) {
   kind = kind == 1 ? 1 : 2;  // only single and double lines exist; anything else draws double
   moveCursor(console, column, row);
   const int crossing = lineCell(console, horizontal, kind, attribute);
@@ -41,7 +42,7 @@ void lineStep(Console& console, int column, int row, bool horizontal, Position p
 
 }  // namespace
 
-void drawBox(Console& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style) {
+void drawBox(WindowTable& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style) {
   const bool isDouble = style == BoxStyle::Double;
   const uint8_t topLeft = isDouble ? 0xC9 : 0xDA, topRight = isDouble ? 0xBB : 0xBF;
   const uint8_t bottomLeft = isDouble ? 0xC8 : 0xC0, bottomRight = isDouble ? 0xBC : 0xD9;
@@ -65,14 +66,14 @@ void drawBox(Console& console, int left, int top, int right, int bottom, uint8_t
   }
 }
 
-void drawHorizontalLine(Console& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute) {
+void drawHorizontalLine(WindowTable& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute) {
   lineStep(console, firstColumn, row, true, First, kind, attribute);
   for (int column = firstColumn + 1; column < lastColumn; ++column)
     lineStep(console, column, row, true, Inner, kind, attribute);
   lineStep(console, lastColumn, row, true, Last, kind, attribute);
 }
 
-void drawVerticalLine(Console& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute) {
+void drawVerticalLine(WindowTable& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute) {
   lineStep(console, column, firstRow, false, First, kind, attribute);
   for (int row = firstRow + 1; row < lastRow; ++row) lineStep(console, column, row, false, Inner, kind, attribute);
   lineStep(console, column, lastRow, false, Last, kind, attribute);

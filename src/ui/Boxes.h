@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
 namespace BoxStyle {
 constexpr uint8_t Double = 0xCD;
@@ -17,6 +17,6 @@ constexpr int Double = 2;
 }  // namespace LineKind
 
 // All coordinates are 1-based screen coordinates; the cursor ends on the last cell.
-void drawBox(Console& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style);
-void drawHorizontalLine(Console& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute);
-void drawVerticalLine(Console& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute);
+void drawBox(WindowTable& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style);
+void drawHorizontalLine(WindowTable& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute);
+void drawVerticalLine(WindowTable& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute);

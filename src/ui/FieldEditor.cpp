@@ -19,7 +19,7 @@ struct Field {
   bool insert = true;
 };
 
-void drawField(Console& console, const Field& field, uint8_t attribute, const Window& window) {
+void drawField(WindowTable& console, const Field& field, uint8_t attribute, const Window& window) {
   for (int k = field.length; k < field.maximum; ++k) putCell(console, ' ', attribute, k % field.width, k / field.width);
   for (int k = 0; k < field.length; ++k)
     putCell(console, static_cast<uint8_t>(field.text[k]), attribute, k % field.width, k / field.width);
@@ -39,7 +39,7 @@ void removeCharacterAt(Field& field, int index) {
   --field.length;
 }
 
-void toggleInsert(Console& console, Field& field) {
+void toggleInsert(WindowTable& console, Field& field) {
   field.insert = !field.insert;
   if (field.insert)
     showBlockCursor(console);
@@ -57,7 +57,7 @@ void typeCharacter(Field& field, char c) {
 }
 
 // Applies one key that does not end the editing.
-void applyKey(Console& console, Field& field, Key key) {
+void applyKey(WindowTable& console, Field& field, Key key) {
   if (key == Key::Left) {
     if (field.cursor > 0) --field.cursor;
   } else if (key == Key::Right) {
@@ -79,7 +79,7 @@ void applyKey(Console& console, Field& field, Key key) {
 
 }  // namespace
 
-uint8_t editField(Console& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
+uint8_t editField(WindowTable& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
   const WindowScope scope(console, window);
   const Window& area = console.windows[window];
   const int length = static_cast<int>(std::strlen(buffer));

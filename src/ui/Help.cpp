@@ -93,7 +93,7 @@ const std::vector<std::string>& helpLines() {
   return lines;
 }
 
-void printPage(Console& console, int firstLine, int lineCount) {
+void printPage(WindowTable& console, int firstLine, int lineCount) {
   clearWindow(console, Windows::WorkArea, Colour::BlackOnGrey);
   int row = 1;
   for (int i = firstLine; i < firstLine + lineCount; ++i) {
@@ -102,7 +102,7 @@ void printPage(Console& console, int firstLine, int lineCount) {
   }
 }
 
-void showPages(Console& console) {
+void showPages(WindowTable& console) {
   int firstLine = 0;
   for (int size : PageSizes) {
     printPage(console, firstLine, size);
@@ -113,7 +113,7 @@ void showPages(Console& console) {
 
 }  // namespace
 
-void showHelp(Console& console) {
+void showHelp(WindowTable& console) {
   saveScreen(console, HelpSlot);
   hideCursor(console);
   clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlue);

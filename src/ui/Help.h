@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
 // Shows the pages over the current screen; the screen and the window table are the
 // same afterwards and the cursor is hidden.
-void showHelp(Console& console);
+void showHelp(WindowTable& console);
 
 // What F1 does on a screen that reads keys: shows the help pages, or nothing.
 enum class HelpKey : uint8_t { Ignored, ShowsHelp };

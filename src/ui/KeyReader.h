@@ -2,14 +2,14 @@
 // readKey: one key press as a Key. Screens compare it with the keys they act on
 // (Key::Enter, Key::Up, ...) and take a typed character from it.
 
-#include "ui/Console.h"
 #include "ui/Key.h"
+#include "ui/WindowTable.h"
 
-Key readKey(Console& console);
+Key readKey(WindowTable& console);
 
 // Waits for one key press without interpreting it: returns its first console byte and
 // swallows the scan code of an extended key.
-unsigned char readRawKey(Console& console);
+unsigned char readRawKey(WindowTable& console);
 
 // Reads key presses until Enter; every other key is ignored, F1 and Escape included.
-void waitForEnter(Console& console);
+void waitForEnter(WindowTable& console);

@@ -8,11 +8,11 @@ namespace {
 constexpr int KeyColumnWidth = 7;
 }  // namespace
 
-int legendKeyColumn(const Console& console) {
+int legendKeyColumn(const WindowTable& console) {
   return console.windows[Windows::LegendBox].width() - (KeyColumnWidth - 1);
 }
 
-void drawLegend(Console& console, int top, std::span<const LegendEntry> entries, const LegendLook& look) {
+void drawLegend(WindowTable& console, int top, std::span<const LegendEntry> entries, const LegendLook& look) {
   Window& legend = console.windows[Windows::LegendBox];
   legend.top = static_cast<uint16_t>(top);
   legend.bottom = static_cast<uint16_t>(top + 1 + static_cast<int>(entries.size()));

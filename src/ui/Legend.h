@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
 struct LegendEntry {
   std::string action;  // code page 437
@@ -24,7 +24,7 @@ struct LegendLook {
 };
 
 // 1-based column of the legend window where the key column starts.
-int legendKeyColumn(const Console& console);
+int legendKeyColumn(const WindowTable& console);
 // Gives window 2 the rows from top for a header, its separator and one row per entry,
 // draws its frame and writes the table. The window's columns are the caller's.
-void drawLegend(Console& console, int top, std::span<const LegendEntry> entries, const LegendLook& look = {});
+void drawLegend(WindowTable& console, int top, std::span<const LegendEntry> entries, const LegendLook& look = {});

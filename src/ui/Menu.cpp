@@ -8,7 +8,7 @@
 
 namespace {
 
-void drawEntries(Console& console, const char* entries, int count, const MenuLayout& layout, int selection) {
+void drawEntries(WindowTable& console, const char* entries, int count, const MenuLayout& layout, int selection) {
   const int width = console.windows[layout.window].width();
   // The entries lie one after another, each after the terminator of the one before.
   const char* entry = entries;
@@ -23,7 +23,7 @@ void drawEntries(Console& console, const char* entries, int count, const MenuLay
 
 }  // namespace
 
-uint8_t chooseFromMenu(Console& console, const char* entries, uint8_t count, const MenuLayout& layout,
+uint8_t chooseFromMenu(WindowTable& console, const char* entries, uint8_t count, const MenuLayout& layout,
                        uint8_t initialSelection) {
   if (count == 0) return MenuEscaped;  // nothing to choose from
   int selection = initialSelection < count ? initialSelection : 0;

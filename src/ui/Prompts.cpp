@@ -6,7 +6,7 @@
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
 
-void drawLegendFrame(Console& console) {
+void drawLegendFrame(WindowTable& console) {
   const Window w = console.windows[Windows::LegendBox];
   drawBox(console, w.left - 1, w.top - 1, w.right + 1, w.bottom + 1, Colour::WhiteOnBlack, BoxStyle::Single);
   clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
@@ -14,7 +14,7 @@ void drawLegendFrame(Console& console) {
   drawVerticalLine(console, w.right - 7, w.top - 1, w.bottom + 1, LineKind::Single, Colour::WhiteOnBlack);
 }
 
-void flashMessageLine(Console& console) {
+void flashMessageLine(WindowTable& console) {
   for (int i = 0; i < 3; ++i) {
     clearWindow(console, Windows::MessageLine, Colour::WhiteOnBlack);
     console.machine.pause(Pauses::FlashStep);
@@ -23,7 +23,7 @@ void flashMessageLine(Console& console) {
   }
 }
 
-Answer askYesNo(Console& console, HelpKey f1) {
+Answer askYesNo(WindowTable& console, HelpKey f1) {
   for (;;) {
     const Key key = readKey(console);
     if (key == Key::F1) {

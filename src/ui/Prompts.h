@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "ui/Console.h"
 #include "ui/Help.h"
+#include "ui/WindowTable.h"
 
 // Frames window 2 one cell outside it, with the header separator and the divider of
 // the key column, and clears its inside.
-void drawLegendFrame(Console& console);
+void drawLegendFrame(WindowTable& console);
 // Flashes window 4 three times and leaves it cleared in black on grey.
-void flashMessageLine(Console& console);
+void flashMessageLine(WindowTable& console);
 // The user's answer to a yes/no question: O/o, N/n or Escape.
 enum class Answer : uint8_t { No, Yes, Escape };
-Answer askYesNo(Console& console, HelpKey f1);
+Answer askYesNo(WindowTable& console, HelpKey f1);

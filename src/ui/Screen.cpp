@@ -4,14 +4,14 @@
 
 namespace {
 
-void ensureDisplayKind(Console& console) {
+void ensureDisplayKind(WindowTable& console) {
   if (console.displayKnown) return;
   // Initial video mode 80 x 25 monochrome sets both bits 4 and 5 of the equipment word.
   console.colourDisplay = (console.machine.equipmentWord() & 0x30) != 0x30;
   console.displayKnown = true;
 }
 
-void writeScreenCell(Console& console, int column, int row, uint8_t character, uint8_t attribute) {
+void writeScreenCell(WindowTable& console, int column, int row, uint8_t character, uint8_t attribute) {
   if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
   uint8_t* cell = console.machine.displayMemory() + ((row - 1) * ScreenColumns + (column - 1)) * 2;
   cell[0] = character;
@@ -20,7 +20,7 @@ void writeScreenCell(Console& console, int column, int row, uint8_t character, u
 
 // The walk shared by printText and eraseText: the wrap rule, and a row limit that
 // compares the 0-based row with the window's bottom screen row minus one.
-void walkText(Console& console, const char* text, int x, int y, int window, uint8_t attribute, bool erase) {
+void walkText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute, bool erase) {
   const WindowScope scope(console, window);
   const Window& w = console.windows[window];
   const int limit = static_cast<int>(w.bottom) - 1;
@@ -36,62 +36,62 @@ void walkText(Console& console, const char* text, int x, int y, int window, uint
 
 }  // namespace
 
-void putCell(Console& console, uint8_t character, uint8_t attribute, int x, int y) {
+void putCell(WindowTable& console, uint8_t character, uint8_t attribute, int x, int y) {
   const Window& w = console.windows[console.currentWindow];
   writeScreenCell(console, w.left + x, w.top + y, character, attribute);
 }
 
-void putAtCursor(Console& console, uint8_t character, uint8_t attribute) {
+void putAtCursor(WindowTable& console, uint8_t character, uint8_t attribute) {
   CursorPosition at = console.machine.cursorPosition();
   writeScreenCell(console, at.column, at.row, character, attribute);
 }
 
-uint8_t readAtCursor(Console& console) {
+uint8_t readAtCursor(WindowTable& console) {
   CursorPosition at = console.machine.cursorPosition();
   if (at.column < 1 || at.column > ScreenColumns || at.row < 1 || at.row > ScreenRows) return ' ';
   return console.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2];
 }
 
-void moveCursor(Console& console, int column, int row) {
+void moveCursor(WindowTable& console, int column, int row) {
   if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
   console.machine.setCursorPosition({column, row});
 }
 
-void setCursorShape(Console& console, uint8_t firstLine, uint8_t lastLine) {
+void setCursorShape(WindowTable& console, uint8_t firstLine, uint8_t lastLine) {
   ensureDisplayKind(console);
   // A colour adapter hides the cursor only with a first line beyond its 8 scan lines.
   if (console.colourDisplay && firstLine == 8) firstLine = 14;
   console.machine.setCursorShape(firstLine, lastLine);
 }
 
-void hideCursor(Console& console) { setCursorShape(console, CursorShape::HiddenFirst, CursorShape::HiddenLast); }
-void showBlockCursor(Console& console) { setCursorShape(console, CursorShape::BlockFirst, CursorShape::BlockLast); }
-void showUnderlineCursor(Console& console) {
+void hideCursor(WindowTable& console) { setCursorShape(console, CursorShape::HiddenFirst, CursorShape::HiddenLast); }
+void showBlockCursor(WindowTable& console) { setCursorShape(console, CursorShape::BlockFirst, CursorShape::BlockLast); }
+void showUnderlineCursor(WindowTable& console) {
   setCursorShape(console, CursorShape::UnderlineFirst, CursorShape::UnderlineLast);
 }
 
-void printText(Console& console, const char* text, int x, int y, int window, uint8_t attribute) {
+void printText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute) {
   walkText(console, text, x, y, window, attribute, false);
 }
 
-void eraseText(Console& console, const char* text, int x, int y, int window, uint8_t attribute) {
+void eraseText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute) {
   walkText(console, text, x, y, window, attribute, true);
 }
 
-void clearWindow(Console& console, int window, uint8_t attribute) {
+void clearWindow(WindowTable& console, int window, uint8_t attribute) {
   const Window& w = console.windows[window];
   for (int row = w.top; row <= w.bottom; ++row)
     for (int column = w.left; column <= w.right; ++column) writeScreenCell(console, column, row, ' ', attribute);
 }
 
-void saveScreen(Console& console, int slot) {
+void saveScreen(WindowTable& console, int slot) {
   auto image = std::make_unique<ScreenImage>();
   const uint8_t* memory = console.machine.displayMemory();
   std::copy(memory, memory + DisplayBytes, image->begin());
   console.savedScreens[slot] = std::move(image);
 }
 
-void restoreScreen(Console& console, int slot) {
+void restoreScreen(WindowTable& console, int slot) {
   auto& image = console.savedScreens[slot];
   if (!image) return;
   std::copy(image->begin(), image->end(), console.machine.displayMemory());
@@ -122,6 +122,6 @@ int centredColumn(int areaWidth, int length) {
   return x < 1 ? 1 : x;
 }
 
-bool hasTwoDiskDrives(Console& console) { return ((console.machine.equipmentWord() >> 6) & 0x03) == 1; }
+bool hasTwoDiskDrives(WindowTable& console) { return ((console.machine.equipmentWord() >> 6) & 0x03) == 1; }
 
-bool printerReady(Console& console) { return console.machine.printer().status() == 0x90; }
+bool printerReady(WindowTable& console) { return console.machine.printer().status() == 0x90; }

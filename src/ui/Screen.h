@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
 namespace CursorShape {
 constexpr uint8_t HiddenFirst = 8, HiddenLast = 8;
@@ -14,28 +14,28 @@ constexpr uint8_t UnderlineFirst = 6, UnderlineLast = 7;
 }  // namespace CursorShape
 
 // Writes at 0-based offsets x, y from the top-left cell of the current window.
-void putCell(Console& console, uint8_t character, uint8_t attribute, int x, int y);
-void putAtCursor(Console& console, uint8_t character, uint8_t attribute);
-uint8_t readAtCursor(Console& console);
-void moveCursor(Console& console, int column, int row);
-void setCursorShape(Console& console, uint8_t firstLine, uint8_t lastLine);
-void hideCursor(Console& console);
-void showBlockCursor(Console& console);
-void showUnderlineCursor(Console& console);
+void putCell(WindowTable& console, uint8_t character, uint8_t attribute, int x, int y);
+void putAtCursor(WindowTable& console, uint8_t character, uint8_t attribute);
+uint8_t readAtCursor(WindowTable& console);
+void moveCursor(WindowTable& console, int column, int row);
+void setCursorShape(WindowTable& console, uint8_t firstLine, uint8_t lastLine);
+void hideCursor(WindowTable& console);
+void showBlockCursor(WindowTable& console);
+void showUnderlineCursor(WindowTable& console);
 
 // text is zero-terminated code page 437; x, y are 1-based inside the window.
-void printText(Console& console, const char* text, int x, int y, int window, uint8_t attribute);
-void eraseText(Console& console, const char* text, int x, int y, int window, uint8_t attribute);
-inline void printText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) {
+void printText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute);
+void eraseText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute);
+inline void printText(WindowTable& c, const std::string& t, int x, int y, int w, uint8_t a) {
   printText(c, t.c_str(), x, y, w, a);
 }
-inline void eraseText(Console& c, const std::string& t, int x, int y, int w, uint8_t a) {
+inline void eraseText(WindowTable& c, const std::string& t, int x, int y, int w, uint8_t a) {
   eraseText(c, t.c_str(), x, y, w, a);
 }
-void clearWindow(Console& console, int window, uint8_t attribute);
+void clearWindow(WindowTable& console, int window, uint8_t attribute);
 
-void saveScreen(Console& console, int slot);
-void restoreScreen(Console& console, int slot);
+void saveScreen(WindowTable& console, int slot);
+void restoreScreen(WindowTable& console, int slot);
 
 // Word scanning over zero-terminated texts.
 uint8_t wordLength(const char* position);
@@ -49,5 +49,5 @@ inline char* previousWordStart(char* p, const char* limit) {
 // x at which a text of the given length is centred in an area of the given width.
 int centredColumn(int areaWidth, int length);
 
-bool hasTwoDiskDrives(Console& console);
-bool printerReady(Console& console);
+bool hasTwoDiskDrives(WindowTable& console);
+bool printerReady(WindowTable& console);

@@ -8,7 +8,7 @@ namespace {
 constexpr int LanguageColumn = 70;
 }  // namespace
 
-void drawTitleBar(Console& console, std::initializer_list<TitleField> fields) {
+void drawTitleBar(WindowTable& console, std::initializer_list<TitleField> fields) {
   static const std::string productName = cp437("║ VARILEXE");
   static const std::string language = cp437("║ ANGLAIS ║");
   clearWindow(console, Windows::TitleBar, Colour::BlackOnGrey);

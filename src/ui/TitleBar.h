@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "ui/Console.h"
+#include "ui/WindowTable.h"
 
 struct TitleField {
   std::string text;  // code page 437, beginning with its "║"
@@ -13,4 +13,4 @@ struct TitleField {
 };
 
 // Clears the title bar and writes it; the fields are written in the order given.
-void drawTitleBar(Console& console, std::initializer_list<TitleField> fields);
+void drawTitleBar(WindowTable& console, std::initializer_list<TitleField> fields);

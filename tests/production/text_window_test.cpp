@@ -16,7 +16,7 @@ using namespace Windows;
 struct ProductionScreen {
   ProductionScreen() { setProductionWindows(console); }
   ScriptedMachine machine;
-  Console console{machine};
+  WindowTable console{machine};
 };
 
 std::string padded(const std::string& text) {

@@ -39,7 +39,7 @@ std::string nameOf(Key key, unsigned char first, unsigned char scan) {
 
 std::string keyNames(const std::string& consoleBytes) {
   ByteQueueMachine machine(consoleBytes);
-  Console console(machine);
+  WindowTable console(machine);
   std::string out;
   std::size_t at = 0;
   while (at < consoleBytes.size()) {

@@ -11,7 +11,7 @@ namespace {
 
 struct BoxesTest : ::testing::Test {
   ScriptedMachine machine;
-  Console console{machine};
+  WindowTable console{machine};
   uint8_t at(int column, int row) const { return machine.character(column, row); }
 };
 
@@ -37,13 +37,13 @@ TEST_F(BoxesTest, CrossingKindsChooseTheJunction) {
   const Case cases[] = {{2, 1, 0xD8}, {1, 2, 0xD7}, {2, 2, 0xCE}, {1, 1, 0xC5}};
   for (const auto& c : cases) {
     ScriptedMachine m;
-    Console con{m};
+    WindowTable con{m};
     drawVerticalLine(con, 10, 1, 10, c.verticalKind, 0x0F);
     drawHorizontalLine(con, 5, 15, 4, c.horizontalKind, 0x0F);
     EXPECT_EQ(m.character(10, 4), c.crossing);
     // the order does not matter for the crossing cell
     ScriptedMachine m2;
-    Console con2{m2};
+    WindowTable con2{m2};
     drawHorizontalLine(con2, 5, 15, 4, c.horizontalKind, 0x0F);
     drawVerticalLine(con2, 10, 1, 10, c.verticalKind, 0x0F);
     EXPECT_EQ(m2.character(10, 4), c.crossing);

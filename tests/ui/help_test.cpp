@@ -14,8 +14,8 @@ namespace {
 // compare after the help has gone.
 struct HelpRun {
   ScriptedProgram p;
-  WindowTable before{};
-  WindowTable after{};
+  WindowArray before{};
+  WindowArray after{};
 
   HelpRun() {
     p.start([this](Program& program) {
@@ -36,7 +36,7 @@ struct HelpRun {
   }
 };
 
-bool sameWindows(const WindowTable& a, const WindowTable& b) {
+bool sameWindows(const WindowArray& a, const WindowArray& b) {
   for (int i = 0; i < WindowCount; ++i)
     if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom)
       return false;

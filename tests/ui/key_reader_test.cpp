@@ -29,7 +29,7 @@ TEST(KeyReader, EveryKindOfKeyGivesItsCode) {
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;
-    Console console{machine};
+    WindowTable console{machine};
     machine.type(c.bytes);
     EXPECT_EQ(readKey(console).name(), c.code) << "bytes " << int(static_cast<uint8_t>(c.bytes.back()));
     EXPECT_EQ(machine.bytesRead(), c.bytes.size());
@@ -38,7 +38,7 @@ TEST(KeyReader, EveryKindOfKeyGivesItsCode) {
 
 TEST(KeyReader, KeysCompareAsValuesNotByTheirBytes) {
   ScriptedMachine machine;
-  Console console{machine};
+  WindowTable console{machine};
   // Ctrl+Left, Left, Enter, Ctrl+M (the same byte as Enter), Alt+minus and F11 (no name).
   machine.type(ext(0x73) + ext(0x4B) + "\r\x0D" + ext(0x82) + ext(0x85));
   EXPECT_EQ(readKey(console), Key::CtrlLeft);

@@ -22,7 +22,7 @@ TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;
-    Console console{machine};
+    WindowTable console{machine};
     machine.type(c.keys + "N");
     EXPECT_EQ(askYesNo(console, HelpKey::Ignored), c.answer);
     EXPECT_EQ(machine.bytesRead(), c.consumed);
@@ -31,7 +31,7 @@ TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
 
 TEST(Prompts, FlashLeavesTheMessageAreaGreyAndTheBaseFieldAlone) {
   ScriptedMachine machine;
-  Console console{machine};
+  WindowTable console{machine};
   console.windows[Windows::MessageLine] = {1, 25, 80, 25};
   printText(console, "LECON", 2, 1, Windows::MessageLine, 0x70);
   console.windows[Windows::MessageLine].left = 15;

@@ -9,7 +9,7 @@ namespace {
 
 struct ScreenTest : ::testing::Test {
   ScriptedMachine machine;
-  Console console{machine};
+  WindowTable console{machine};
 
   // A window of the given columns from column 11, rows from row 2 (whose row limit is
   // its own last row).
@@ -117,7 +117,7 @@ TEST_F(ScreenTest, HiddenCursorDependsOnTheDisplayKind) {
 
   ScriptedMachine mono;
   mono.setEquipmentWord(0x0030);
-  Console monoConsole{mono};
+  WindowTable monoConsole{mono};
   setCursorShape(monoConsole, 8, 8);
   EXPECT_EQ(mono.cursorFirstLine(), 8);
 }

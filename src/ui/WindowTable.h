@@ -1,6 +1,7 @@
 #pragma once
-// The console state every screen draws through: the window table, the end position
-// of the last print and the saved screens.
+// The window table every screen draws through (a program's `console`): the eleven
+// windows and the current one, the end position of the last print, the saved screens
+// and what is known of the display, over the machine they draw on.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ struct Window {
 };
 
 constexpr int WindowCount = 11;
-using WindowTable = std::array<Window, WindowCount>;
+using WindowArray = std::array<Window, WindowCount>;
 using ScreenImage = std::array<uint8_t, DisplayBytes>;
 
 // Colour attributes: background in the high nibble, foreground in the low one.
@@ -30,11 +31,11 @@ constexpr uint8_t WhiteOnBlue = 0x1F;
 constexpr uint8_t WhiteOnMagenta = 0x5F;
 }  // namespace Colour
 
-struct Console {
-  explicit Console(Machine& m) : machine(m) {}
+struct WindowTable {
+  explicit WindowTable(Machine& m) : machine(m) {}
 
   Machine& machine;
-  WindowTable windows{};
+  WindowArray windows{};
   uint8_t currentWindow = 0;
   uint8_t printEndRow = 1;  // window-relative, 1-based
   uint8_t printEndColumn = 1;
@@ -47,14 +48,14 @@ struct Console {
 // current again.
 class WindowScope {
  public:
-  WindowScope(Console& console, int window) : console_(console), saved_(console.currentWindow) {
-    console.currentWindow = static_cast<uint8_t>(window);
+  WindowScope(WindowTable& table, int window) : table_(table), saved_(table.currentWindow) {
+    table.currentWindow = static_cast<uint8_t>(window);
   }
-  ~WindowScope() { console_.currentWindow = saved_; }
+  ~WindowScope() { table_.currentWindow = saved_; }
   WindowScope(const WindowScope&) = delete;
   WindowScope& operator=(const WindowScope&) = delete;
 
  private:
-  Console& console_;
+  WindowTable& table_;
   uint8_t saved_;
 };
