@@ -30,11 +30,11 @@ bool separates(char byte) { return byte == ' ' || byte == '\0'; }
 // Targets are offsets from start to end: a word start, the terminator, or the end
 // itself when the terminator has been blanked.
 struct Move {
-  uint16_t sentence;
-  int start;
-  int end;
-  int word;    // address of the word's first byte (D)
-  int length;  // L
+  uint16_t sentence = 0;
+  int start = 0;
+  int end = 0;
+  int word = 0;    // address of the word's first byte (D)
+  int length = 0;  // L
   bool terminatorBlanked = false;
 };
 

@@ -5,6 +5,7 @@
 // targets and the tools have machines without a terminal (HeadlessMachine).
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -15,6 +16,12 @@
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 constexpr int DisplayBytes = ScreenColumns * ScreenRows * 2;
+
+// Where the character byte of a cell lies in display memory (1-based screen
+// coordinates); its attribute byte follows it.
+constexpr std::size_t displayOffset(int column, int row) {
+  return (static_cast<std::size_t>(row - 1) * ScreenColumns + static_cast<std::size_t>(column - 1)) * 2;
+}
 
 class DosFileSystem;
 

@@ -294,7 +294,7 @@ KindMenuResult groupKindMenu(GroupSession& s) {
   int selection = 2;
   for (;;) {
     drawKindMenu(s, selection);
-    KindMenuResult result;
+    KindMenuResult result = KindMenuResult::Back;
     if (selection >= 2) {
       const ValueList list = selection == 2 ? ValueList::Categories : ValueList::Keywords;
       if (useValueField(s, list, selection, result)) return result;

@@ -33,7 +33,7 @@ struct Text {
   bool store(int offset, const char* sentence, int length) {
     if (offset < 0 || length < 0 || offset + length + 1 > TextBufferSize) return false;
     std::memcpy(at(offset), sentence, static_cast<std::size_t>(length));
-    buffer[static_cast<std::size_t>(offset + length)] = '\0';
+    buffer[static_cast<std::size_t>(offset) + static_cast<std::size_t>(length)] = '\0';
     return true;
   }
 };

@@ -11,10 +11,10 @@ constexpr uint8_t EnterResult = 0;
 constexpr uint8_t EscapeResult = 255;
 
 struct Field {
-  char* text;
-  int maximum;
-  int width;  // the window's, so that index k is on row k / width
-  int length;
+  char* text = nullptr;
+  int maximum = 0;
+  int width = 1;  // the window's, so that index k is on row k / width
+  int length = 0;
   int cursor = 0;
   bool insert = true;
 };

@@ -13,7 +13,7 @@ void ensureDisplayKind(WindowTable& console) {
 
 void writeScreenCell(WindowTable& console, int column, int row, uint8_t character, uint8_t attribute) {
   if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
-  uint8_t* cell = console.machine.displayMemory() + ((row - 1) * ScreenColumns + (column - 1)) * 2;
+  uint8_t* cell = console.machine.displayMemory() + displayOffset(column, row);
   cell[0] = character;
   cell[1] = attribute;
 }
@@ -49,7 +49,7 @@ void putAtCursor(WindowTable& console, uint8_t character, uint8_t attribute) {
 uint8_t readAtCursor(WindowTable& console) {
   CursorPosition at = console.machine.cursorPosition();
   if (at.column < 1 || at.column > ScreenColumns || at.row < 1 || at.row > ScreenRows) return ' ';
-  return console.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2];
+  return console.machine.displayMemory()[displayOffset(at.column, at.row)];
 }
 
 void moveCursor(WindowTable& console, int column, int row) {

@@ -3,6 +3,7 @@
 // categories, read whole from a .VLX file, and the one list of the groups of a category.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,7 +46,7 @@ struct WordBase {
   uint16_t groupCount = 0;
 
   const WordGroup& group(int index) const {
-    return *reinterpret_cast<const WordGroup*>(buffer.data() + index * RecordBytes);
+    return *reinterpret_cast<const WordGroup*>(buffer.data() + static_cast<std::ptrdiff_t>(index) * RecordBytes);
   }
 };
 

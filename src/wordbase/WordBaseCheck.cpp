@@ -152,7 +152,7 @@ std::vector<Diagnostic> checkWordBaseFile(std::string_view bytes, bool allowEmpt
   }
   std::array<int, CategoryCount> counts{};
   for (int r = 0; r < records; ++r) {
-    const char* record = bytes.data() + r * RecordBytes;
+    const char* record = bytes.data() + static_cast<std::ptrdiff_t>(r) * RecordBytes;
     const int place = r + 1;
     if (std::memchr(record, 0, sizeof(WordGroup::text)) == nullptr) {
       error(out, place, "pas de zéro final dans les 39 octets du texte");

@@ -39,8 +39,8 @@ class HeadlessMachine : public DisplayMemoryMachine {
   using DisplayMemoryMachine::setEquipmentWord;
 
   // 1-based screen coordinates.
-  uint8_t character(int column, int row) const { return displayMemory()[cellOffset(column, row)]; }
-  uint8_t attribute(int column, int row) const { return displayMemory()[cellOffset(column, row) + 1]; }
+  uint8_t character(int column, int row) const { return displayMemory()[displayOffset(column, row)]; }
+  uint8_t attribute(int column, int row) const { return displayMemory()[displayOffset(column, row) + 1]; }
   // count characters from (column, row) on, as code page 437 bytes; rows follow each
   // other, and the text stops at the end of the screen.
   std::string text(int column, int row, int count) const {
@@ -57,10 +57,6 @@ class HeadlessMachine : public DisplayMemoryMachine {
   uint32_t seconds = 0;
 
  private:
-  static std::size_t cellOffset(int column, int row) {
-    return static_cast<std::size_t>(((row - 1) * ScreenColumns + (column - 1)) * 2);
-  }
-
   DosFileSystem files_;
   NoPrinter noPrinter_;
 };
