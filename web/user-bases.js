@@ -194,19 +194,25 @@ export function createUserBases(focusScreen) {
   }
 
   // Once the program can be asked for names, before it starts: its drive D: with every
-  // base the page holds. Bases kept before they had a DOS name get one now. A base that
+  // base the page holds. Bases kept before they had a DOS name get one now, as does a
+  // base whose name an earlier one holds (two pages naming two files at once). A base that
   // cannot be put there is left out, with a message, and stays listed so that it can be
   // removed; the program starts all the same.
   function putAllOnDrive() {
     if (program === null || !basesLoaded) return;
     const starting = program;
     const failed = [];
+    const placed = new Set();
     for (const base of bases) {
-      const named = base.dosName !== null;
+      const named = base.dosName !== null && !placed.has(base.dosName);
       try {
-        if (!named) base.dosName = newDosName(starting, base.name) || null;
+        if (!named) {
+          base.dosName = null;
+          base.dosName = newDosName(starting, base.name) || null;
+        }
         if (base.dosName === null || !(base.bytes instanceof Uint8Array)) throw new Error('not a file');
         writeFile(starting.FS, base.dosName, base.bytes);
+        placed.add(base.dosName);
         if (!named) keepInStorage(base);
       } catch (error) {
         failed.push(base.name);

@@ -213,7 +213,7 @@ test('"Retirer" while D: is listed: the file is gone for the program, which says
   assert.deepEqual(program.errors, []);
 });
 
-test('a kept base that cannot be put on D: is left out with a message, and the program starts all the same', async () => {
+test('a kept base that cannot be put on D: is left out with a message, one whose name another holds gets a name of its own, and the program starts all the same', async () => {
   const program = await site.open();
   // Bases kept by an earlier version of the page: a name that is a path, bytes that are none.
   await program.page.evaluate(async (bytes) => {
@@ -226,6 +226,8 @@ test('a kept base that cannot be put on D: is left out with a message, and the p
     store.put({ name: 'A/B.VLX', bytes: new Uint8Array(bytes) });
     store.put({ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' });
     store.put({ name: 'BON.VLX', dosName: 'BON.VLX', order: 1, bytes: new Uint8Array(bytes) });
+    // Named at the same time as BON.VLX by another page: it came second, it gets another name.
+    store.put({ name: 'autre classe.vlx', dosName: 'BON.VLX', order: 2, bytes: new Uint8Array(bytes) });
     await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
     db.close();
   }, [...lecon]);
@@ -234,14 +236,14 @@ test('a kept base that cannot be put on D: is left out with a message, and the p
   assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
   await program.page.locator('#page-message').filter({ hasText: 'La base «\u00a0CASSE.VLX\u00a0» n’a pas pu être mise sur le lecteur D' }).waitFor();
   await program.press(...toDriveD);
-  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AB~1', 'BON'], await program.dump());
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'AB~1', 'AUTREC~1', 'BON'], await program.dump());
   await chooseFile(program, 'AB~1');
   await program.waitForText('Choix du mode de production :');
   // Still listed, so that it can be removed, or replaced by its file without a question.
   await program.page.getByRole('button', { name: 'Retirer CASSE.VLX' }).click();
   await program.page.reload();
   await program.idle();
-  assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX']);
+  assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX', 'autre classe.vlx']);
   assert.equal(await program.page.locator('#page-message').textContent(), '');
   await program.page.evaluate(async () => {
     const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
@@ -256,7 +258,7 @@ test('a kept base that cannot be put on D: is left out with a message, and the p
   program.page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
   await openBases(program, [['casse.vlx', lecon]]);
   await program.page.waitForFunction(() => [...document.querySelectorAll('#user-bases .file-name')].some((name) => name.textContent === 'casse.vlx'));
-  assert.deepEqual(await shortNames(program), ['AB~1', 'BON', 'CASSE']);
+  assert.deepEqual(await shortNames(program), ['AB~1', 'BON', 'AUTREC~1', 'CASSE']);
   assert.deepEqual(questions, []);
   assert.deepEqual(program.errors, []);
 });
