@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. It installs the test tools first (as root).
+# UndefinedBehaviorSanitizer, then checks the C++ files' formatting. It installs the test
+# tools first (as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -12,3 +13,4 @@ for variant in build build-sanitize; do
   cmake --build "$variant" -j "$jobs"
   ctest --test-dir "$variant" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 done
+tools/check-format.sh
