@@ -24,38 +24,43 @@ def _emulated(data):
     return _looks(terminal)
 
 
-def _in_tmux(data, directory):
+_REPLAYED = "varilexe-replayed"
+
+
+def _pane_title(socket):
+    shown = subprocess.run(
+        ["tmux", "-S", socket, "display-message", "-p", "#{pane_title}"], capture_output=True, check=True
+    )
+    return shown.stdout.decode(errors="replace").strip()
+
+
+def _in_tmux(data, directory, replay_number):
     replay = os.path.join(directory, "replay")
-    shown = os.path.join(directory, "shown")
-    socket = os.path.join(directory, "tmux")  # goes with the directory
+    # A server of its own for each replay: a new session on the socket of a server just
+    # told to end can meet that server still closing.
+    socket = os.path.join(directory, f"tmux-{replay_number}")  # goes with the directory
     with open(replay, "wb") as out:
         out.write(data)
-    if os.path.exists(shown):
-        os.remove(shown)
+    # The pane's title, set after the replay, tells that tmux has taken in every byte
+    # before it: tmux reads a pane's output in order.
     subprocess.run(
         ["tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS),
-         f"cat {replay}; : > {shown}; sleep 60"],
+         f"cat {replay}; printf '\\033]2;{_REPLAYED}\\033\\\\'; sleep 3600"],
         check=True,
     )
     try:
         deadline = time.monotonic() + 60
-        while not os.path.exists(shown) and time.monotonic() < deadline:
+        while _pane_title(socket) != _REPLAYED:
+            if time.monotonic() > deadline:
+                raise TimeoutError("tmux did not take in the whole replay")
             time.sleep(0.05)
-        previous = None
-        while time.monotonic() < deadline:  # then until tmux has taken it all in
-            capture = subprocess.run(
-                ["tmux", "-S", socket, "capture-pane", "-p", "-e", "-N"], capture_output=True, check=True
-            ).stdout
-            if capture == previous:
-                break
-            previous = capture
-            time.sleep(0.05)
+        capture = subprocess.run(
+            ["tmux", "-S", socket, "capture-pane", "-p", "-e", "-N"], capture_output=True, check=True
+        ).stdout
     finally:
         subprocess.run(["tmux", "-S", socket, "kill-server"], check=False)
-        if os.path.exists(socket):
-            os.remove(socket)
     # The capture carries its colours from one line to the next.
-    lines = previous.split(b"\n")[:ROWS]
+    lines = capture.split(b"\n")[:ROWS]
     terminal = ChangeCountingTerminal()
     terminal.feed(b"".join(b"\x1b[%d;1H" % (row + 1) + line for row, line in enumerate(lines)))
     return _looks(terminal)
@@ -69,7 +74,7 @@ def compare_with_tmux(data, points=5):
     with tempfile.TemporaryDirectory(prefix="varilexe-bench-check-") as directory:
         for k in range(1, points + 1):
             prefix = data[: len(data) * k // points]
-            mine, theirs = _emulated(prefix), _in_tmux(prefix, directory)
+            mine, theirs = _emulated(prefix), _in_tmux(prefix, directory, k)
             differences += sum(
                 1
                 for row in range(ROWS)

@@ -4,27 +4,27 @@ Every chunk of output is read as soon as it arrives and kept with its arrival ti
 the emulated terminal takes the chunks only when the driver looks at the screen, so that
 emulating never delays a read (and the start-up times stay those of the program).
 
-The driver knows that the program waits for a key when it sits in ppoll without a
-timeout (/proc/<pid>/syscall): a pause between typed characters has a timeout, the wait
-for a key has none. After each key the driver waits for that, so a scenario never types
-ahead of the program. Where /proc/<pid>/syscall cannot be read, a quiet spell of output
-stands in for it.
+The program tells when it waits for a key through its key-wait log
+(VARILEXE_KEY_WAIT_LOG): a line, each time it is about to block for a key with its
+screen sent, with the bytes it has read from the terminal by then. After each key the
+driver waits for a line that covers every byte it typed, so a scenario never types
+ahead of the program and never takes a silence for a wait.
 """
 
 import fcntl
 import os
-import platform
 import pty
 import select
 import signal
 import struct
+import tempfile
 import termios
 import time
 
 from terminal_emulator import COLUMNS, ROWS, ChangeCountingTerminal
 
-_PPOLL = {"x86_64": 271, "aarch64": 73, "riscv64": 73}.get(platform.machine())
-_QUIET_SPELL = 0.4  # seconds without output, only where the wait cannot be seen
+_KEY_WAIT_LOG = "VARILEXE_KEY_WAIT_LOG"
+_PATIENCE = 60.0  # seconds: only a failing run waits that long, a loaded machine never fails
 _CLOCK_TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -34,6 +34,11 @@ class ProgramStopped(Exception):
 
 class ProgramSession:
     def __init__(self, program, directory, environment, arguments=()):
+        log, self.key_waits = tempfile.mkstemp(prefix="varilexe-key-waits-")
+        os.close(log)  # the program appends only to a log that exists
+        environment = {**environment, _KEY_WAIT_LOG: self.key_waits}
+        self.typed = 0  # bytes typed so far
+        self.waits_before_key = 0  # lines of the log before the last key
         self.started = time.perf_counter()
         pid, fd = pty.fork()
         if pid == 0:  # the child: a terminal of 80 x 25, then the program
@@ -106,45 +111,45 @@ class ProgramSession:
         return None
 
     # Waiting.
-    def _in_wait_for_key(self):
-        """Whether the program sits in ppoll without a timeout; None where that cannot be told."""
-        if _PPOLL is None:
-            return None
+    def _waits(self):
+        """The bytes read by each wait for a key logged so far (a line being written left out)."""
+        with open(self.key_waits) as log:
+            lines = log.read().split("\n")[:-1]
+        return [int(line) for line in lines]
+
+    def _drain(self):
+        """Reads all the terminal holds: a read that finds nothing first waits for what
+        the pseudo-terminal is still passing on, so the screen sent before the log's line
+        is all read."""
+        os.set_blocking(self.fd, False)
         try:
-            with open(f"/proc/{self.pid}/syscall") as status:
-                fields = status.read().split()
-        except OSError:
-            return None
-        return len(fields) > 3 and fields[0] == str(_PPOLL) and int(fields[3], 16) == 0
+            while True:
+                data = os.read(self.fd, 65536)
+                if not data:
+                    break
+                self.chunks.append((time.perf_counter() - self.started, data))
+        except (BlockingIOError, OSError):
+            pass
+        finally:
+            os.set_blocking(self.fd, True)
 
     def context_switches(self):
         with open(f"/proc/{self.pid}/status") as status:
             return sum(int(line.split()[1]) for line in status if "ctxt_switches:" in line)
 
-    def wait_until_waiting(self, switches_before=None, timeout=30.0):
-        """Reads output until the program waits for a key and all it wrote has been read.
-        With `switches_before`, the program must also have run since that count was taken
-        (a key just typed may not have woken it yet)."""
+    def wait_until_waiting(self, timeout=_PATIENCE):
+        """Reads output until the program waits for a key, having read every byte typed,
+        in a wait that began after the last key, and all it wrote has been read."""
         deadline = time.perf_counter() + timeout
-        last_output = time.perf_counter()
         while time.perf_counter() < deadline:
-            before = len(self.chunks)
-            if not self.read_output(0.005):
+            if any(read >= self.typed for read in self._waits()[self.waits_before_key :]):
+                self._drain()
+                return
+            if not self.read_output(0.01):
                 raise ProgramStopped("the program closed its terminal")
-            if len(self.chunks) != before:
-                last_output = time.perf_counter()
-                continue
-            waiting = self._in_wait_for_key()
-            if waiting is None:
-                if time.perf_counter() - last_output >= _QUIET_SPELL:
-                    return
-            elif waiting and (switches_before is None or self.context_switches() > switches_before):
-                self.read_output(0.002)  # anything written just before the wait
-                if self._in_wait_for_key():
-                    return
         raise TimeoutError("the program did not come to wait for a key")
 
-    def wait_for_text(self, text, timeout=30.0):
+    def wait_for_text(self, text, timeout=_PATIENCE):
         deadline = time.perf_counter() + timeout
         while not self.screen().contains(text):
             if time.perf_counter() > deadline:
@@ -156,9 +161,11 @@ class ProgramSession:
     # Keys.
     def press(self, keys):
         """Types one key (its whole byte sequence at once) and waits for the program's answer."""
-        switches = self.context_switches()
-        os.write(self.fd, keys if isinstance(keys, bytes) else keys.encode())
-        self.wait_until_waiting(switches)
+        data = keys if isinstance(keys, bytes) else keys.encode()
+        self.waits_before_key = len(self._waits())
+        self.typed += len(data)
+        os.write(self.fd, data)
+        self.wait_until_waiting()
 
     # The process.
     def processor_seconds(self):
@@ -202,6 +209,7 @@ class ProgramSession:
             if not self.read_output(0.05):
                 time.sleep(0.01)
         os.close(self.fd)
+        os.remove(self.key_waits)
         self.exit_rusage = rusage
         return rusage
 
