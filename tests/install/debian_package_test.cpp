@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tmux_test;
 
-const fs::path kSource = VARILEXE_TEST_SOURCE_DIR;
-const fs::path kOutput = VARILEXE_DEB_DIR;
+const fs::path Source = VARILEXE_TEST_SOURCE_DIR;
+const fs::path Output = VARILEXE_DEB_DIR;
 
 bool packageInstalled(const std::string& package = "varilexe") {
   return runCommand("dpkg-query -W -f='${Status}' " + package + " 2>/dev/null | grep -q 'install ok installed'")
@@ -32,7 +32,7 @@ bool packageInstalled(const std::string& package = "varilexe") {
 // and the logo.
 std::set<std::string> exampleFiles() {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kSource / "data")) {
+  for (const auto& entry : fs::directory_iterator(Source / "data")) {
     const std::string name = entry.path().filename().string();
     if (entry.is_regular_file() && name != "INCOMPLE.VLX" && !name.starts_with(".")) names.insert(name);
   }
@@ -48,8 +48,8 @@ class DebianPackage : public ::testing::Test {
   }
 
   static std::string built(const std::string& pattern) {
-    const CommandResult found = runCommand("ls " + shellQuote(kOutput.string()) + "/" + pattern);
-    EXPECT_EQ(found.status, 0) << "no " << pattern << " in " << kOutput << ": run the debian_package_build test first";
+    const CommandResult found = runCommand("ls " + shellQuote(Output.string()) + "/" + pattern);
+    EXPECT_EQ(found.status, 0) << "no " << pattern << " in " << Output << ": run the debian_package_build test first";
     return found.out.substr(0, found.out.find('\n'));
   }
 
@@ -84,7 +84,7 @@ TEST_F(DebianPackage, HoldsTheProgramTheBasesBuiltFromTheirSourcesAndItsDesktopF
     installed.insert(entry.path().filename().string());
   EXPECT_EQ(installed, exampleFiles());
   for (const auto& name : installed)
-    EXPECT_EQ(readWholeFile(root / "usr/share/varilexe" / name), readWholeFile(kSource / "data" / name)) << name;
+    EXPECT_EQ(readWholeFile(root / "usr/share/varilexe" / name), readWholeFile(Source / "data" / name)) << name;
 
   // Nothing of a build folder of the tree, nor of CMake, slips into the package.
   const CommandResult contents = runCommand("dpkg-deb -c " + shellQuote(deb_));
@@ -94,10 +94,10 @@ TEST_F(DebianPackage, HoldsTheProgramTheBasesBuiltFromTheirSourcesAndItsDesktopF
 
 TEST_F(DebianPackage, BuildingLeavesTheTreeAsItWas) {
   for (const char* made : {"debian/.debhelper", "debian/varilexe", "debian/files", "debian/debhelper-build-stamp"})
-    EXPECT_FALSE(fs::exists(kSource / made)) << made;
-  for (const auto& entry : fs::directory_iterator(kSource))
+    EXPECT_FALSE(fs::exists(Source / made)) << made;
+  for (const auto& entry : fs::directory_iterator(Source))
     EXPECT_FALSE(entry.path().filename().string().starts_with("obj-")) << entry.path();
-  EXPECT_FALSE(fs::exists(kSource.parent_path() / fs::path(deb_).filename()));
+  EXPECT_FALSE(fs::exists(Source.parent_path() / fs::path(deb_).filename()));
 }
 
 TEST_F(DebianPackage, InstalledWithAptItStartsElsewhereWithItsLogoAndTheExamples) {
@@ -177,7 +177,7 @@ TEST_F(DebianPackage, WebPackageInstalledWithAptIsServedAndRunsInChromium) {
   } purge;
   ASSERT_EQ(install.status, 0) << install.out;
   const CommandResult driven =
-      runCommand("bash " + shellQuote((kSource / "tests/install/run-installed-site-test.sh").string()) +
+      runCommand("bash " + shellQuote((Source / "tests/install/run-installed-site-test.sh").string()) +
                  " /usr/share/varilexe-web 2>&1");
   EXPECT_EQ(driven.status, 0) << driven.out;
   EXPECT_NE(driven.out.find("# pass 2"), std::string::npos) << driven.out;

@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 using namespace tmux_test;
 using namespace std::chrono_literals;
 
-const std::string kLogo = "COMPOSITION DE TEXTES EN ANGLAIS";
-const std::string kChooseDrive = "lecteur C";
-const std::string kModeChoice = "Choix du mode de production :";
-const std::string kQuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
+const std::string Logo = "COMPOSITION DE TEXTES EN ANGLAIS";
+const std::string ChooseDrive = "lecteur C";
+const std::string ModeChoice = "Choix du mode de production :";
+const std::string QuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
 
 class InstalledTree : public ::testing::Test {
  protected:
@@ -54,16 +54,16 @@ class InstalledTree : public ::testing::Test {
 
   // Logo, then any key, then drive C: in the drive menu.
   static void openDriveC(TmuxPane& pane) {
-    ASSERT_TRUE(pane.waitForText(kLogo)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(Logo)) << pane.screen().dump();
     ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
     pane.sendKeys("x");
-    ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(ChooseDrive)) << pane.screen().dump();
     pane.sendKeys("Down Down Enter");
   }
 
   void quit(TmuxPane& pane) const {
     pane.sendKeys("Escape");
-    ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
     pane.sendKeys("O");
     // The shell makes the file before it writes the status into it.
     EXPECT_TRUE(eventually([&] { return !readWholeFile(home.path() / "status").empty(); })) << pane.screen().dump();
@@ -236,10 +236,10 @@ TEST_F(InstalledProgram, StartedElsewhereItShowsItsLogoAndTheSampleBasesAsExempl
   pane.sendKeys("Enter");                    // »EXEMPLES again
   ASSERT_TRUE(pane.waitForText("ANIMAUX"));  // « retour, [nouveau], ANIMAUX, ECOLE, LECON
   pane.sendKeys("Right Right Right Right Enter");
-  ASSERT_TRUE(pane.waitForText(kModeChoice)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ModeChoice)) << pane.screen().dump();
   EXPECT_EQ(pane.screen().text(2, 25, 5), "LECON") << pane.screen().dump();
   pane.sendKeys("Escape");
-  ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ChooseDrive)) << pane.screen().dump();
   quit(pane);
 }
 
@@ -251,7 +251,7 @@ TEST_F(InstalledProgram, StartedInItsDataDirectoryItListsTheBasesWithoutExemples
   EXPECT_TRUE(pane.screen().contains("ANIMAUX"));
   EXPECT_FALSE(pane.screen().contains("EXEMPLES")) << pane.screen().dump();
   pane.sendKeys("Escape");
-  ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ChooseDrive)) << pane.screen().dump();
   quit(pane);
 }
 

@@ -16,8 +16,8 @@ const TimePoint Start{};
 
 std::string ext(unsigned char scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
-const std::string kUp = ext(0x48);
-const std::string kCtrlLeft = ext(0x73);
+const std::string Up = ext(0x48);
+const std::string CtrlLeft = ext(0x73);
 
 // Ctrl+Left (ESC [ 1 ; 5 D) with its first parameter written with leading zeros, so
 // that the whole sequence is `length` bytes long.
@@ -42,12 +42,12 @@ struct Case {
 TEST(KeyDecoderBounds, ASequenceLongerThanAnyKeysIsDroppedToItsEndInReadsOfAnySize) {
   const std::string megabyte(1 << 20, '1');
   const std::vector<Case> cases = {
-      {"a key sequence of the longest length", paddedCtrlLeft(KeyDecoder::LongestSequence), kCtrlLeft},
+      {"a key sequence of the longest length", paddedCtrlLeft(KeyDecoder::LongestSequence), CtrlLeft},
       {"one byte longer: junk, even with a final byte", paddedCtrlLeft(KeyDecoder::LongestSequence + 1) + "a", "a"},
       {"a megabyte of parameters, then its final byte", "\x1b[" + megabyte + "~a", "a"},
       {"intermediates belong to the junk", "\x1b[" + std::string(100, '1') + "  ~a", "a"},
       {"ended by a control byte, which counts", "\x1b[" + std::string(100, '1') + "\rb", "\rb"},
-      {"ended by the next key", "\x1b[" + std::string(100, ';') + "\x1b[A", kUp},
+      {"ended by the next key", "\x1b[" + std::string(100, ';') + "\x1b[A", Up},
       {"ESC O junk too", "\x1bO" + std::string(100, '2') + "Pc", "c"},
       {"cut off for good", "\x1b[" + std::string(200, '1'), ""},
   };

@@ -17,13 +17,13 @@ namespace {
 using namespace tmux_test;
 using namespace std::chrono_literals;
 
-const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
-const std::string kChooseDrive = "lecteur C";
-const std::string kModeChoice = "Choix du mode de production :";
-const std::string kTextDone = "Appuyer sur ENTREE pour passer à la suite";
-const std::string kEndOfText = "Souhaitez-vous:";
-const std::string kEditing = "║ MODIFICATION";
-const std::string kMarker = "FIN-DU-PROGRAMME";
+const std::string TooSmall = "Agrandissez le terminal à 80 x 25 au moins";
+const std::string ChooseDrive = "lecteur C";
+const std::string ModeChoice = "Choix du mode de production :";
+const std::string TextDone = "Appuyer sur ENTREE pour passer à la suite";
+const std::string EndOfText = "Souhaitez-vous:";
+const std::string Editing = "║ MODIFICATION";
+const std::string Marker = "FIN-DU-PROGRAMME";
 
 std::string sourceFile(const std::string& relative) {
   return readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
@@ -46,7 +46,7 @@ class TerminalFaults : public ::testing::Test {
            " sh -c 'echo $$ > pid; exec env LANG=C.UTF-8 XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent " +
            shellQuote(VARILEXE_PROGRAM) +
            "'; echo $? > status.tmp; stty -g > modes-after; stty -a > modes-words; mv status.tmp status; echo " +
-           kMarker + "; exec sleep 3600";
+           Marker + "; exec sleep 3600";
   }
 
   std::string file(const std::string& name) const { return readWholeFile(dir.path() / name); }
@@ -68,10 +68,10 @@ class TerminalFaults : public ::testing::Test {
       EXPECT_TRUE(words.count(mode)) << mode << " not set again:\n" << file("modes-words");
     EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "still in the alternate screen";
     EXPECT_EQ(pane.format("#{cursor_flag}"), "1") << "cursor still hidden";
-    ASSERT_TRUE(pane.waitForText(kMarker)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(Marker)) << pane.screen().dump();
     const PaneScreen screen = pane.screen();
     for (int row = 1; row <= 60; ++row) {
-      if (screen.text(1, row, static_cast<int>(kMarker.size())) != kMarker) continue;
+      if (screen.text(1, row, static_cast<int>(Marker.size())) != Marker) continue;
       const Cell* cell = screen.cell(1, row);
       EXPECT_EQ(cell->foreground, -1) << "colours not given back";
       EXPECT_EQ(cell->background, -1) << "colours not given back";
@@ -87,7 +87,7 @@ class TerminalFaults : public ::testing::Test {
     ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();  // the logo
     ASSERT_TRUE(pane.waitUntilWaiting());
     pane.sendKeys("x");
-    ASSERT_TRUE(pane.waitForText(kChooseDrive)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(ChooseDrive)) << pane.screen().dump();
   }
 
   // Drive C:, then LECON in the listing ([nouveau] comes first).
@@ -96,7 +96,7 @@ class TerminalFaults : public ::testing::Test {
     pane.sendKeys("Down Down Enter");
     ASSERT_TRUE(pane.waitForText("LECON")) << pane.screen().dump();
     pane.sendKeys("Right Enter");
-    ASSERT_TRUE(pane.waitForText(kModeChoice)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(ModeChoice)) << pane.screen().dump();
   }
 
   // The automatic text, which the program types out itself with a pause per character.
@@ -104,16 +104,16 @@ class TerminalFaults : public ::testing::Test {
     reachModeChoice(pane);
     pane.sendKeys("Down Down Enter");
     ASSERT_TRUE(pane.waitForText("║ VARILEXE"));
-    ASSERT_TRUE(eventually([&] { return !pane.screen().contains(kModeChoice); })) << pane.screen().dump();
+    ASSERT_TRUE(eventually([&] { return !pane.screen().contains(ModeChoice); })) << pane.screen().dump();
   }
 
   void reachEditor(TmuxPane& pane) const {
     startAutomaticText(pane);
-    ASSERT_TRUE(pane.waitForText(kTextDone, 60s)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(TextDone, 60s)) << pane.screen().dump();
     pane.sendKeys("Enter");
-    ASSERT_TRUE(pane.waitForText(kEndOfText)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(EndOfText)) << pane.screen().dump();
     pane.sendKeys("Enter");
-    ASSERT_TRUE(pane.waitForText(kEditing)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(Editing)) << pane.screen().dump();
   }
 
   // Shrinks the terminal below 80 x 25 and back: the notice, then the very same screen.
@@ -124,7 +124,7 @@ class TerminalFaults : public ::testing::Test {
     // In a very narrow terminal the notice runs on over two rows.
     for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 5}}) {
       pane.resize(width, height);
-      ASSERT_TRUE(pane.waitForText(kTooSmall.substr(0, 16))) << width << "x" << height << "\n" << pane.screen().dump();
+      ASSERT_TRUE(pane.waitForText(TooSmall.substr(0, 16))) << width << "x" << height << "\n" << pane.screen().dump();
       pane.resize(80, 25);
       ASSERT_TRUE(eventually([&] { return pane.screen().dump() == before; }))
           << "not repainted after " << width << "x" << height << "\nbefore:\n"
@@ -142,21 +142,21 @@ TEST_F(TerminalFaults, ResizeBelowTheMinimumAndBackRepaintsEveryKindOfScreen) {
   ASSERT_TRUE(again.waitForText("VARILEXE")) << again.screen().dump();
   expectResizeRepaints(again, "logo");
   again.sendKeys("x");
-  ASSERT_TRUE(again.waitForText(kChooseDrive));
+  ASSERT_TRUE(again.waitForText(ChooseDrive));
   expectResizeRepaints(again, "drive menu");
   again.sendKeys("Down Down Enter");
   ASSERT_TRUE(again.waitForText("LECON"));
   again.sendKeys("Right Enter");
-  ASSERT_TRUE(again.waitForText(kModeChoice));
+  ASSERT_TRUE(again.waitForText(ModeChoice));
   expectResizeRepaints(again, "mode choice");
   again.sendKeys("Down Down Enter");
-  ASSERT_TRUE(again.waitForText(kTextDone, 60s)) << again.screen().dump();
+  ASSERT_TRUE(again.waitForText(TextDone, 60s)) << again.screen().dump();
   expectResizeRepaints(again, "automatic text, finished");
   again.sendKeys("Enter");
-  ASSERT_TRUE(again.waitForText(kEndOfText)) << again.screen().dump();
+  ASSERT_TRUE(again.waitForText(EndOfText)) << again.screen().dump();
   expectResizeRepaints(again, "end-of-text menu");
   again.sendKeys("Enter");
-  ASSERT_TRUE(again.waitForText(kEditing));
+  ASSERT_TRUE(again.waitForText(Editing));
   expectResizeRepaints(again, "editor");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "status")) << "the program ended";
 }
@@ -165,11 +165,11 @@ TEST_F(TerminalFaults, ResizeWhileTheTextIsTypedOutLetsTheTypingCarryOn) {
   TmuxPane pane(shellScript());
   startAutomaticText(pane);
   pane.resize(60, 20);
-  ASSERT_TRUE(pane.waitForText(kTooSmall)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(TooSmall)) << pane.screen().dump();
   std::this_thread::sleep_for(300ms);
   pane.resize(80, 25);
-  ASSERT_TRUE(pane.waitForText(kTextDone, 60s)) << pane.screen().dump();
-  EXPECT_FALSE(pane.screen().contains(kTooSmall));
+  ASSERT_TRUE(pane.waitForText(TextDone, 60s)) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains(TooSmall));
 }
 
 TEST_F(TerminalFaults, StopSignalsInAPauseAndInAKeyWaitGiveTheTerminalBack) {
@@ -190,7 +190,7 @@ TEST_F(TerminalFaults, StopSignalsInAPauseAndInAKeyWaitGiveTheTerminalBack) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(pane.format("#{alternate_on}"), "1");
     if (c.inPause) {
-      ASSERT_FALSE(pane.screen().contains(kTextDone)) << "the typing ended before the signal";
+      ASSERT_FALSE(pane.screen().contains(TextDone)) << "the typing ended before the signal";
     }
     ::kill(programPid(), c.signal);
     EXPECT_EQ(exitStatus(), 128 + c.signal);
@@ -278,7 +278,7 @@ TEST(BlockedOutput, StopSignalsEndTheProgramWhileItsOutputIsBlocked) {
     });
     ASSERT_TRUE(blocked) << "the output never blocked";
     ::kill(terminal.pid(), c.signal);
-    EXPECT_EQ(terminal.exitStatus(key_wait::kPatience, false), 128 + c.signal) << "the stop waited for the terminal";
+    EXPECT_EQ(terminal.exitStatus(key_wait::Patience, false), 128 + c.signal) << "the stop waited for the terminal";
     if (slave >= 0) {
       tcflow(slave, TCOON);
       close(slave);

@@ -18,10 +18,10 @@
 
 namespace key_wait {
 
-inline constexpr const char* kVariable = "VARILEXE_KEY_WAIT_LOG";
+inline constexpr const char* Variable = "VARILEXE_KEY_WAIT_LOG";
 // How long a test waits for what must come. Generous: a failure costs this time, a
 // loaded machine must never fail a test.
-inline constexpr std::chrono::seconds kPatience{60};
+inline constexpr std::chrono::seconds Patience{60};
 
 class KeyWaits {
  public:

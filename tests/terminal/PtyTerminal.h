@@ -66,7 +66,7 @@ class PtyTerminal {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(125);
-      setenv(key_wait::kVariable, keyWaits_.file().c_str(), 1);
+      setenv(key_wait::Variable, keyWaits_.file().c_str(), 1);
       _exit(body());
     }
     close(slave);
@@ -120,7 +120,7 @@ class PtyTerminal {
     }
   }
   // Reads until the output from offset `from` on holds `text`; false after the limit.
-  bool waitFor(const std::string& text, std::size_t from = 0, std::chrono::milliseconds limit = key_wait::kPatience) {
+  bool waitFor(const std::string& text, std::size_t from = 0, std::chrono::milliseconds limit = key_wait::Patience) {
     const auto end = Clock::now() + limit;
     for (;;) {
       readAvailable();
@@ -141,7 +141,7 @@ class PtyTerminal {
   // Reads until the program waits for a key, having read every byte typed so far, in a
   // wait that began after the last type or resize; false after the limit. Call it
   // before a resize too, so that the wait it is answered with is the one after it.
-  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
+  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::Patience) {
     const auto end = Clock::now() + limit;
     for (;;) {
       if (keyWaits_.waitedAfter(typed_, waitsBeforeAction_)) {
@@ -173,7 +173,7 @@ class PtyTerminal {
 
   // The exit status (128 + the signal for a process killed by one), reading the output
   // meanwhile so that the program is never held up by a full terminal; -1 after the limit.
-  int exitStatus(std::chrono::milliseconds limit = key_wait::kPatience, bool keepReading = true) {
+  int exitStatus(std::chrono::milliseconds limit = key_wait::Patience, bool keepReading = true) {
     const auto end = Clock::now() + limit;
     while (status_ < 0) {
       int raw = 0;

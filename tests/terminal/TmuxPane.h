@@ -66,7 +66,7 @@ inline CommandResult runCommand(const std::string& command) {
 inline bool haveTmux() { return runCommand("command -v tmux").status == 0; }
 
 // Waits until the condition holds, looking every 25 ms. false after the time limit.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = key_wait::kPatience) {
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = key_wait::Patience) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (condition()) return true;
@@ -219,7 +219,7 @@ class TmuxPane {
   TmuxPane(const std::string& command, int width = 80, int height = 25)
       : socket_(folder_.path() / "tmux"), keyWaits_(folder_.path() / "key-waits") {
     tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test -e " +
-         shellQuote(std::string(key_wait::kVariable) + "=" + keyWaits_.file().string()) + " " + shellQuote(command));
+         shellQuote(std::string(key_wait::Variable) + "=" + keyWaits_.file().string()) + " " + shellQuote(command));
     // No status line, and no delay of tmux's own on Escape.
     tmux("set -g status off");
     tmux("set -g escape-time 0");
@@ -266,14 +266,14 @@ class TmuxPane {
   }
 
   // Waits until some row of the screen holds the text.
-  bool waitForText(const std::string& utf8, std::chrono::milliseconds limit = key_wait::kPatience) {
+  bool waitForText(const std::string& utf8, std::chrono::milliseconds limit = key_wait::Patience) {
     return eventually([&] { return screen().contains(utf8); }, limit);
   }
   // Waits until the program waits for a key, having read every byte sent so far, in a
   // wait that began after the last keys or resize, and until tmux has drawn all it
   // wrote (two captures in a row are the same). Call it before a resize too, so that
   // the wait it is answered with is the one after it.
-  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::kPatience) {
+  bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::Patience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     if (!eventually([&] { return keyWaits_.waitedAfter(typed_, waitsBeforeAction_); }, limit)) return false;
     std::string last = screen().dump();

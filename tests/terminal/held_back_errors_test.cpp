@@ -15,9 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
-const std::string kFailedPrintReason = "impression impossible";
+const std::string Down = "\x1b[B";
+const std::string Right = "\x1b[C";
+const std::string FailedPrintReason = "impression impossible";
 
 class HeldBackErrors : public ::testing::Test {
  protected:
@@ -50,14 +50,14 @@ class HeldBackErrors : public ::testing::Test {
   static void failToPrint(PtyTerminal& terminal) {
     ASSERT_TRUE(terminal.waitFor("VARILEXE"));
     ASSERT_TRUE(terminal.typeAndWaitFor("x", "lecteur C"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(kDown + kDown + "\r", "LECON"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(kRight + "\r", "Choix du mode"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Accepter la phrase"));
+    ASSERT_TRUE(terminal.typeAndWaitFor(Down + Down + "\r", "LECON"));
+    ASSERT_TRUE(terminal.typeAndWaitFor(Right + "\r", "Choix du mode"));
+    ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Accepter la phrase"));
     ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
     ASSERT_TRUE(terminal.waitUntilWaiting());
     ASSERT_TRUE(terminal.typeAndWaitFor("S", "Imprimer votre texte"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Impossible"));
+    ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Impossible"));
     ASSERT_TRUE(terminal.waitUntilWaiting());
   }
 
@@ -71,7 +71,7 @@ TEST_F(HeldBackErrors, WithStandardErrorClosedNothingReachesTheScreen) {
   ASSERT_FALSE(HasFatalFailure());
   ::kill(terminal->pid(), SIGTERM);
   EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
-  EXPECT_EQ(terminal->output().find(kFailedPrintReason), std::string::npos) << "drawn on the terminal";
+  EXPECT_EQ(terminal->output().find(FailedPrintReason), std::string::npos) << "drawn on the terminal";
   EXPECT_TRUE(terminal->modesGivenBack());
 }
 
@@ -92,7 +92,7 @@ TEST_F(HeldBackErrors, AStopSignalWhileOutputIsSuspendedEndsAtOnceAndKeepsTheMes
   EXPECT_TRUE(terminal->modesGivenBack());
   const std::filesystem::path kept = runtime() / ("varilexe-erreurs-" + std::to_string(terminal->pid()) + ".txt");
   ASSERT_TRUE(std::filesystem::exists(kept)) << "the message is lost";
-  EXPECT_NE(tmux_test::readWholeFile(kept).find(kFailedPrintReason), std::string::npos);
+  EXPECT_NE(tmux_test::readWholeFile(kept).find(FailedPrintReason), std::string::npos);
   EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -104,7 +104,7 @@ TEST_F(HeldBackErrors, AnEndAsUsualWritesTheMessageAfterTheScreenAndKeepsNoFile)
   const std::size_t mark = terminal->output().size();
   ::kill(terminal->pid(), SIGTERM);
   EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
-  EXPECT_NE(terminal->output().find(kFailedPrintReason, mark), std::string::npos);
+  EXPECT_NE(terminal->output().find(FailedPrintReason, mark), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(runtime()));
 }
 

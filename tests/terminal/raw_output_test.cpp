@@ -15,11 +15,11 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kBlock = "\x1b[2 q";  // the cursor styles of xterm-256color's Ss
-const std::string kUnderline = "\x1b[4 q";
-const std::string kInsert = "\x1b[2~";
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
+const std::string Block = "\x1b[2 q";  // the cursor styles of xterm-256color's Ss
+const std::string Underline = "\x1b[4 q";
+const std::string Insert = "\x1b[2~";
+const std::string Down = "\x1b[B";
+const std::string Right = "\x1b[C";
 
 std::string sourceFile(const std::string& relative) {
   return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
@@ -57,9 +57,9 @@ class RawOutput : public ::testing::Test {
   // Drive C:, LECON, one sentence accepted, then the end-of-text menu's first entry.
   static void reachEditor(PtyTerminal& terminal) {
     reachDriveMenu(terminal);
-    step(terminal, kDown + kDown + "\r", "LECON");
-    step(terminal, kRight + "\r", "Choix du mode");
-    step(terminal, kDown + "\r", "Accepter la phrase");
+    step(terminal, Down + Down + "\r", "LECON");
+    step(terminal, Right + "\r", "Choix du mode");
+    step(terminal, Down + "\r", "Accepter la phrase");
     ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
     ASSERT_TRUE(terminal.waitUntilWaiting());
@@ -87,16 +87,16 @@ TEST_F(RawOutput, TheEditorsCursorShapesReachTheTerminalAsTheyChange) {
   auto terminal = start({});
   reachEditor(*terminal);
   const std::string& output = terminal->output();
-  ASSERT_NE(output.find(kBlock, output.rfind("Souhaitez-vous")), std::string::npos) << "no block shape at entry";
-  EXPECT_EQ(output.find(kUnderline), std::string::npos);
+  ASSERT_NE(output.find(Block, output.rfind("Souhaitez-vous")), std::string::npos) << "no block shape at entry";
+  EXPECT_EQ(output.find(Underline), std::string::npos);
 
   // Each Insert is answered by the other shape while the editor waits for the next key.
-  for (const std::string& shape : {kUnderline, kBlock, kUnderline}) {
+  for (const std::string& shape : {Underline, Block, Underline}) {
     const std::size_t mark = terminal->output().size();
-    terminal->type(kInsert);
+    terminal->type(Insert);
     ASSERT_TRUE(terminal->waitUntilWaiting());
     EXPECT_NE(terminal->output().find(shape, mark), std::string::npos)
-        << "no " << (shape == kBlock ? "block" : "underline");
+        << "no " << (shape == Block ? "block" : "underline");
     EXPECT_EQ(cursorStyles(terminal->output().substr(mark)), 1u);
   }
 }
@@ -108,7 +108,7 @@ TEST_F(RawOutput, WithoutTheCursorStyleCapabilityNoShapeIsSentAndTheEditorWorks)
   // The block is the "very visible" cursor, the underline the usual one (xterm's cvvis, cnorm).
   for (const std::string visibility : {"\x1b[?12l\x1b[?25h", "\x1b[?12;25h"}) {
     const std::size_t mark = terminal->output().size();
-    terminal->type(kInsert);
+    terminal->type(Insert);
     ASSERT_TRUE(terminal->waitUntilWaiting());
     EXPECT_NE(terminal->output().find(visibility, mark), std::string::npos);
   }

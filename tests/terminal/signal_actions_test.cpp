@@ -19,9 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kLeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
-const std::string kEnterAlternateScreen = "\x1b[?1049h";  // and its smcup
-const std::string kNormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
+const std::string LeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
+const std::string EnterAlternateScreen = "\x1b[?1049h";  // and its smcup
+const std::string NormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
 
 std::string sourceFile(const std::string& relative) {
   return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
@@ -104,8 +104,8 @@ class SignalActions : public ::testing::Test {
 // bytes that leave the program's screen and show the cursor again.
 void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
   EXPECT_TRUE(terminal.modesGivenBack()) << "terminal modes not given back";
-  EXPECT_NE(terminal.output().find(kLeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
-  EXPECT_NE(terminal.output().find(kNormalCursor, from), std::string::npos) << "cursor not shown again";
+  EXPECT_NE(terminal.output().find(LeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
+  EXPECT_NE(terminal.output().find(NormalCursor, from), std::string::npos) << "cursor not shown again";
 }
 
 TEST_F(SignalActions, EverySignalWhoseDefaultEndsTheProcessGivesTheTerminalBackFirst) {
@@ -249,7 +249,7 @@ TEST_F(SignalActions, AJobStopGivesTheTerminalBackAndTheForegroundTakesItAgain) 
 
     mark = terminal.output().size();
     shell.goOnInTheForeground();
-    EXPECT_TRUE(terminal.waitFor(kEnterAlternateScreen, mark)) << "the program's screen again";
+    EXPECT_TRUE(terminal.waitFor(EnterAlternateScreen, mark)) << "the program's screen again";
     EXPECT_TRUE(terminal.waitFor("VARILEXE", mark)) << "repainted";
     EXPECT_TRUE(terminalIsRaw(terminal));
     EXPECT_TRUE(terminal.typeAndWaitFor("x", "lecteur C")) << "keys work again";

@@ -15,9 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kAskFor80x25 = "\x1b[8;25;80t";
-const std::string kEnterAlternateScreen = "\x1b[?1049h";
-const std::string kLeaveAlternateScreen = "\x1b[?1049l";
+const std::string AskFor80x25 = "\x1b[8;25;80t";
+const std::string EnterAlternateScreen = "\x1b[?1049h";
+const std::string LeaveAlternateScreen = "\x1b[?1049l";
 
 TEST(WindowSizeRequest, TheOldSizeIsAskedBackOnlyOfATerminalStillAsAsked) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(WindowSizeRequest, TheOldSizeIsAskedBackOnlyOfATerminalStillAsAsked) {
   const WindowSizeRequest::Clock::time_point t0{};
   for (const Case& c : cases) {
     WindowSizeRequest sizes(true);
-    ASSERT_EQ(sizes.sizeIs(20, 60, t0), kAskFor80x25);
+    ASSERT_EQ(sizes.sizeIs(20, 60, t0), AskFor80x25);
     for (const auto& [rows, columns] : c.sizesAfterTheRequest) sizes.sizeIs(rows, columns, t0 + 1s);
     EXPECT_EQ(sizes.sizeBack(), c.atTheEnd) << c.description;
   }

@@ -22,15 +22,15 @@ using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
+constexpr bool Sanitized = true;
 #else
-constexpr bool kSanitized = false;
+constexpr bool Sanitized = false;
 #endif
 
-const std::string kLeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
-const std::string kNormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
+const std::string LeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
+const std::string NormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
+const std::string Down = "\x1b[B";
+const std::string Right = "\x1b[C";
 
 std::string sourceFile(const std::string& relative) {
   return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
@@ -40,8 +40,8 @@ std::string sourceFile(const std::string& relative) {
 // bytes that leave the program's screen and show the cursor again.
 void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
   EXPECT_TRUE(terminal.modesGivenBack()) << "terminal modes not given back";
-  EXPECT_NE(terminal.output().find(kLeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
-  EXPECT_NE(terminal.output().find(kNormalCursor, from), std::string::npos) << "cursor not shown again";
+  EXPECT_NE(terminal.output().find(LeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
+  EXPECT_NE(terminal.output().find(NormalCursor, from), std::string::npos) << "cursor not shown again";
 }
 
 // The real program, in a pseudo-terminal of the test's own.
@@ -76,20 +76,20 @@ class ProgramSignals : public ::testing::Test {
   static void reachModeChoice(PtyTerminal& terminal) {
     reachLogo(terminal);
     step(terminal, "x", "lecteur C");
-    step(terminal, kDown + kDown + "\r", "LECON");
-    step(terminal, kRight + "\r", "Choix du mode");
+    step(terminal, Down + Down + "\r", "LECON");
+    step(terminal, Right + "\r", "Choix du mode");
   }
 
   // The automatic text, typed out with a pause after every letter.
   static void reachPause(PtyTerminal& terminal) {
     reachModeChoice(terminal);
-    step(terminal, kDown + kDown + "\r", "TEXTE AUTOMATIQUE");
+    step(terminal, Down + Down + "\r", "TEXTE AUTOMATIQUE");
     terminal.pump(300ms);
   }
 
   static void reachEditor(PtyTerminal& terminal) {
     reachModeChoice(terminal);
-    step(terminal, kDown + "\r", "Accepter la phrase");
+    step(terminal, Down + "\r", "Accepter la phrase");
     ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
     terminal.type("A");
     ASSERT_TRUE(terminal.waitUntilWaiting());
@@ -147,7 +147,7 @@ TEST(SessionStandardError, WhatIsWrittenDuringASessionAppearsAfterIt) {
   });
   ASSERT_EQ(terminal.exitStatus(), 0);
   const std::string& output = terminal.output();
-  const std::size_t given = output.find(kLeaveAlternateScreen);
+  const std::size_t given = output.find(LeaveAlternateScreen);
   const std::size_t under = output.find("message written under the screen");
   ASSERT_NE(given, std::string::npos);
   ASSERT_NE(under, std::string::npos);
@@ -206,12 +206,12 @@ TEST(SessionCrash, ACrashGivesTheTerminalBackThenTheSanitizersReport) {
     const int status = terminal.exitStatus();
     const std::string& output = terminal.output();
     EXPECT_TRUE(terminal.modesGivenBack()) << "status " << status;
-    const std::size_t given = output.find(kLeaveAlternateScreen);
+    const std::size_t given = output.find(LeaveAlternateScreen);
     const std::size_t held = output.find("held before the crash");
     ASSERT_NE(given, std::string::npos) << output;
     ASSERT_NE(held, std::string::npos) << output;
     EXPECT_GT(held, given);
-    if (kSanitized) {
+    if (Sanitized) {
       EXPECT_NE(status, 0);
       const std::size_t report = output.find(c.report);
       ASSERT_NE(report, std::string::npos) << output.substr(given);

@@ -13,12 +13,12 @@ namespace {
 using namespace tmux_test;
 using namespace std::chrono_literals;
 
-const std::string kTitle = "║ VARILEXE";
-const std::string kSelectionTitle = "║ SELECTION DE LA BASE DE MOTS";
-const std::string kLanguage = "║ ANGLAIS ║";
-const std::string kChooseBase = "Choisissez la base de mots sur laquelle vous souhaitez travailler";
-const std::string kQuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
-const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
+const std::string Title = "║ VARILEXE";
+const std::string SelectionTitle = "║ SELECTION DE LA BASE DE MOTS";
+const std::string Language = "║ ANGLAIS ║";
+const std::string ChooseBase = "Choisissez la base de mots sur laquelle vous souhaitez travailler";
+const std::string QuitQuestion = "Voulez-vous réellement quitter le programme? (O/N)";
+const std::string TooSmall = "Agrandissez le terminal à 80 x 25 au moins";
 
 // The program of this build.
 std::string programPath() { return VARILEXE_PROGRAM; }
@@ -130,13 +130,13 @@ class OnTerminal : public ::testing::Test {
   void reachSelectionScreen(TmuxPane& pane) const {
     ASSERT_TRUE(pane.waitUntilWaiting()) << "no wait for a key at the logo\n" << pane.screen().dump();
     pane.sendKeys("x");
-    ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   }
 
   void reachQuitQuestion(TmuxPane& pane) const {
     reachSelectionScreen(pane);
     pane.sendBytes("\x1b");
-    ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
   }
 
   TemporaryDirectory dir;
@@ -157,13 +157,13 @@ TEST_F(OnTerminal, LogoIsShownInPcColoursThenTheSelectionScreen) {
   EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");  // own screen, cursor hidden
 
   pane.sendKeys("x");
-  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   PaneScreen screen = pane.screen();
-  EXPECT_EQ(screen.text(1, 1, 10), kTitle);
-  EXPECT_EQ(screen.text(26, 1, 30), kSelectionTitle);
-  EXPECT_EQ(screen.text(70, 1, 11), kLanguage);
+  EXPECT_EQ(screen.text(1, 1, 10), Title);
+  EXPECT_EQ(screen.text(26, 1, 30), SelectionTitle);
+  EXPECT_EQ(screen.text(70, 1, 11), Language);
   EXPECT_EQ(screen.text(1, 25, 14), "║nouveau     ║");
-  EXPECT_EQ(screen.text(15, 25, 65), kChooseBase);
+  EXPECT_EQ(screen.text(15, 25, 65), ChooseBase);
   expectColours(screen, 1, 1, {0, 7});  // 0x70: black on light grey
   expectColours(screen, 60, 1, {0, 7});
   expectColours(screen, 80, 25, {0, 7});
@@ -182,16 +182,16 @@ TEST_F(OnTerminal, QuitWithOGivesTheTerminalBack) {
 // Under the sanitizers a segmentation fault reaches their handler, which reports it and
 // exits with status 1.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSegmentationFaultStatus = 1;
+constexpr int SegmentationFaultStatus = 1;
 #else
-constexpr int kSegmentationFaultStatus = 128 + SIGSEGV;
+constexpr int SegmentationFaultStatus = 128 + SIGSEGV;
 #endif
 
 TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, kSegmentationFaultStatus},
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, SegmentationFaultStatus},
                {SIGABRT, 134}, {SIGQUIT, 131}};
   for (const auto& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.signal));
@@ -216,12 +216,12 @@ TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
     pane.sendBytes(sequence);
   }
   ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
-  EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
+  EXPECT_TRUE(pane.screen().contains(QuitQuestion)) << pane.screen().dump();
   EXPECT_FALSE(fileExists("status")) << "the program ended";
   pane.sendBytes("\x1b");  // a lone Escape answers the question
-  EXPECT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  EXPECT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   pane.sendBytes("\x1b");
-  ASSERT_TRUE(pane.waitForText(kQuitQuestion));
+  ASSERT_TRUE(pane.waitForText(QuitQuestion));
   pane.sendKeys("o");
   EXPECT_EQ(exitStatus(), 0);
 }
@@ -234,42 +234,42 @@ TEST_F(OnTerminal, LinuxConsoleKeySequencesArriveAsKeys) {
   expectColours(pane.screen(), 1, 1, {3, 4, true});
   expectColours(pane.screen(), 80, 25, {2, 2, true});
   pane.sendBytes("\x1b[[A");  // F1 leaves the logo like any key
-  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   expectColours(pane.screen(), 1, 1, {0, 7, false});
   pane.sendBytes("\x1b");
-  ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
   for (const std::string sequence : {"\x1b[[A", "\x1b[[E", "\x1b[1~", "\x1b[4~", "\x1b[23~", "\x1b\t", "\x1b[D"})
     pane.sendBytes(sequence);
   ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
-  EXPECT_TRUE(pane.screen().contains(kQuitQuestion)) << pane.screen().dump();
+  EXPECT_TRUE(pane.screen().contains(QuitQuestion)) << pane.screen().dump();
   pane.sendKeys("n");
-  EXPECT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  EXPECT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   EXPECT_FALSE(fileExists("status"));
 }
 
 TEST_F(OnTerminal, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   writeLogo();
   TmuxPane pane(shellScript(), 60, 20);
-  ASSERT_TRUE(pane.waitForText(kTooSmall)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(TooSmall)) << pane.screen().dump();
   EXPECT_FALSE(pane.screen().contains("LOGO D'ESSAI"));
   pane.resize(80, 25);
   ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
-  EXPECT_FALSE(pane.screen().contains(kTooSmall));
+  EXPECT_FALSE(pane.screen().contains(TooSmall));
   expectColours(pane.screen(), 80, 25, {10, 2});
 
   pane.sendKeys("x");
-  ASSERT_TRUE(pane.waitForText(kChooseBase));
+  ASSERT_TRUE(pane.waitForText(ChooseBase));
   pane.resize(79, 25);
-  ASSERT_TRUE(pane.waitForText(kTooSmall)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(TooSmall)) << pane.screen().dump();
   // Larger than needed: the screen sits in the top-left corner, the rest stays blank.
   pane.resize(100, 30);
-  ASSERT_TRUE(pane.waitForText(kChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
   PaneScreen screen = pane.screen();
-  EXPECT_EQ(screen.text(1, 1, 10), kTitle);
-  EXPECT_EQ(screen.text(15, 25, 65), kChooseBase);
+  EXPECT_EQ(screen.text(1, 1, 10), Title);
+  EXPECT_EQ(screen.text(15, 25, 65), ChooseBase);
   EXPECT_EQ(screen.text(81, 1, 20), std::string(20, ' '));
   EXPECT_EQ(screen.text(1, 26, 20), std::string(20, ' '));
-  EXPECT_FALSE(screen.contains(kTooSmall));
+  EXPECT_FALSE(screen.contains(TooSmall));
 }
 
 TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
@@ -319,7 +319,7 @@ TEST_F(OnTerminal, NewUserWalksFromTheLogoToABaseAndQuits) {
   pane.sendKeys("Escape");
   ASSERT_TRUE(pane.waitForText("║nouveau     ║")) << pane.screen().dump();
   pane.sendKeys("Escape");
-  ASSERT_TRUE(pane.waitForText(kQuitQuestion)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
   pane.sendKeys("O");
   EXPECT_EQ(exitStatus(), 0);
   expectTerminalGivenBack(pane);

@@ -15,8 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
+const std::string Down = "\x1b[B";
+const std::string Right = "\x1b[C";
 
 class Latin1Locale : public ::testing::Test {
  protected:
@@ -26,12 +26,12 @@ class Latin1Locale : public ::testing::Test {
     dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
     // The machine has no such locale installed: one is compiled for the test alone.
     const std::string compile =
-        "localedef -i fr_FR -f ISO-8859-1 '" + (locales.path() / kLocale).string() + "' >/dev/null 2>&1";
+        "localedef -i fr_FR -f ISO-8859-1 '" + (locales.path() / Locale).string() + "' >/dev/null 2>&1";
     if (std::system(compile.c_str()) != 0)
       GTEST_SKIP() << "localedef cannot compile fr_FR.ISO-8859-1 here (the locales package is missing)";
   }
 
-  static constexpr const char* kLocale = "fr_FR.ISO-8859-1";
+  static constexpr const char* Locale = "fr_FR.ISO-8859-1";
   TemporaryDirectory dir;
   TemporaryDirectory locales;
 };
@@ -39,15 +39,15 @@ class Latin1Locale : public ::testing::Test {
 TEST_F(Latin1Locale, TypedAccentedLettersReachTheEditor) {
   PtyTerminal terminal(PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
                                             {{"LOCPATH", locales.path().string()},
-                                             {"LANG", kLocale},
+                                             {"LANG", Locale},
                                              {"LC_ALL", ""},
                                              {"LC_CTYPE", ""},
                                              {"TERM", "xterm-256color"}}));
   ASSERT_TRUE(terminal.waitFor("VARILEXE"));
   ASSERT_TRUE(terminal.typeAndWaitFor("x", "lecteur C"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(kDown + kDown + "\r", "LECON"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(kRight + "\r", "Choix du mode"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(kDown + "\r", "Accepter la phrase"));
+  ASSERT_TRUE(terminal.typeAndWaitFor(Down + Down + "\r", "LECON"));
+  ASSERT_TRUE(terminal.typeAndWaitFor(Right + "\r", "Choix du mode"));
+  ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Accepter la phrase"));
   ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
   terminal.type("A");
   ASSERT_TRUE(terminal.waitUntilWaiting());

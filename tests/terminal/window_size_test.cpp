@@ -14,11 +14,11 @@ namespace {
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
-const std::string kAskFor80x25 = "\x1b[8;25;80t";
-const std::string kTooSmall = "Agrandissez le terminal à 80 x 25 au moins";
-const std::string kWayOut = "Ctrl+C ou Ctrl+Q pour quitter";
-const std::string kLeaveAlternateScreen = "\x1b[?1049l";
-constexpr int kStatusLeftAtNotice = 3;
+const std::string AskFor80x25 = "\x1b[8;25;80t";
+const std::string TooSmall = "Agrandissez le terminal à 80 x 25 au moins";
+const std::string WayOut = "Ctrl+C ou Ctrl+Q pour quitter";
+const std::string LeaveAlternateScreen = "\x1b[?1049l";
+constexpr int StatusLeftAtNotice = 3;
 
 // Window-size requests of any size in the output.
 std::size_t sizeRequests(const std::string& output) { return pty_test::countControlSequences(output, "8;", "t"); }
@@ -38,10 +38,10 @@ TEST(WindowSizeRequest, OnlyXtermLikeTerminalsAreAsked) {
 TEST(WindowSizeRequest, AskedAtStartAndWhenAResizeMakesItTooSmallButNeverInAStorm) {
   const WindowSizeRequest::Clock::time_point t0{};
   WindowSizeRequest sizes(true);
-  EXPECT_EQ(sizes.sizeIs(20, 60, t0), kAskFor80x25);
+  EXPECT_EQ(sizes.sizeIs(20, 60, t0), AskFor80x25);
   EXPECT_EQ(sizes.sizeIs(20, 70, t0 + 3s), "") << "still too small: a refusal is not asked again";
   EXPECT_EQ(sizes.sizeIs(25, 80, t0 + 4s), "");
-  EXPECT_EQ(sizes.sizeIs(24, 80, t0 + 5s), kAskFor80x25) << "a resize made it too small";
+  EXPECT_EQ(sizes.sizeIs(24, 80, t0 + 5s), AskFor80x25) << "a resize made it too small";
   // A storm of sizes around the limit, while that request is pending.
   for (int i = 1; i <= 20; ++i)
     EXPECT_EQ(sizes.sizeIs(i % 2 ? 25 : 24, 80, t0 + 5s + i * 50ms), "") << "request " << i << " of a storm";
@@ -55,7 +55,7 @@ TEST(WindowSizeRequest, AskedAtStartAndWhenAResizeMakesItTooSmallButNeverInAStor
   EXPECT_EQ(largeEnough.sizeIs(30, 100, t0), "");
   EXPECT_EQ(largeEnough.sizeBack(), "");
   WindowSizeRequest refused(true);
-  EXPECT_EQ(refused.sizeIs(20, 60, t0), kAskFor80x25);
+  EXPECT_EQ(refused.sizeIs(20, 60, t0), AskFor80x25);
   EXPECT_EQ(refused.sizeBack(), "") << "the terminal kept its size";
 }
 
@@ -92,7 +92,7 @@ TEST_F(SmallTerminal, AnXtermIsAskedFor80x25AndForItsOldSizeAtTheEnd) {
   for (const int signal : {0, SIGTERM, SIGUSR1}) {
     SCOPED_TRACE(signal == 0 ? "quit" : strsignal(signal));
     auto terminal = start("xterm-256color", 20, 60);
-    ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
+    ASSERT_TRUE(terminal->waitFor(AskFor80x25));
     ASSERT_TRUE(terminal->waitUntilWaiting()) << "at the notice";
     terminal->resize(25, 80);
     ASSERT_TRUE(terminal->waitFor("VARILEXE")) << "the logo after the terminal grew";
@@ -116,7 +116,7 @@ TEST_F(SmallTerminal, AResizeThatMakesItTooSmallAsksAgainAndAStormAsksNoMore) {
   ASSERT_NE(terminal->output().find("VARILEXE"), std::string::npos);
   EXPECT_EQ(sizeRequests(terminal->output()), 0u) << "asked though large enough";
   terminal->resize(24, 80);
-  ASSERT_TRUE(terminal->waitFor(kAskFor80x25));
+  ASSERT_TRUE(terminal->waitFor(AskFor80x25));
   // While that request is pending, the window is dragged about.
   for (int i = 0; i < 40; ++i) {
     terminal->resize(i % 2 ? 25 : 23, 70 + i % 11);
@@ -136,11 +136,11 @@ TEST_F(SmallTerminal, ATerminalThatIsNotResizedKeepsTheNoticeAndItsWayOut) {
     SCOPED_TRACE(term);
     auto terminal = start(term, 20, 60);
     ASSERT_TRUE(terminal->waitUntilWaiting());
-    ASSERT_NE(terminal->output().find(kWayOut), std::string::npos);
+    ASSERT_NE(terminal->output().find(WayOut), std::string::npos);
     EXPECT_EQ(sizeRequests(terminal->output()), term.starts_with("xterm") ? 1u : 0u);
-    EXPECT_NE(terminal->output().find(kTooSmall), std::string::npos);
+    EXPECT_NE(terminal->output().find(TooSmall), std::string::npos);
     terminal->type("\x03");
-    EXPECT_EQ(terminal->exitStatus(), kStatusLeftAtNotice);
+    EXPECT_EQ(terminal->exitStatus(), StatusLeftAtNotice);
     EXPECT_TRUE(terminal->modesGivenBack());
     EXPECT_EQ(terminal->output().find("\x1b[8;20;60t"), std::string::npos) << "asked for the size it has";
   }
@@ -170,10 +170,10 @@ TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBac
     SCOPED_TRACE(key);
     std::filesystem::remove(dir.path() / "status");
     tmux_test::TmuxPane pane(shellScript(), 60, 20);
-    ASSERT_TRUE(pane.waitForText(kWayOut)) << pane.screen().dump();
-    EXPECT_TRUE(pane.screen().contains(kTooSmall.substr(0, 30)));
+    ASSERT_TRUE(pane.waitForText(WayOut)) << pane.screen().dump();
+    EXPECT_TRUE(pane.screen().contains(TooSmall.substr(0, 30)));
     pane.sendKeys(key);
-    EXPECT_EQ(exitStatus(), kStatusLeftAtNotice);
+    EXPECT_EQ(exitStatus(), StatusLeftAtNotice);
     EXPECT_EQ(file("modes-after"), file("modes-before"));
     EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "0 1");
   }
@@ -183,14 +183,14 @@ TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBac
 TEST_F(NoticeInTmux, OtherKeysAtTheNoticeAreDropped) {
   dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
   tmux_test::TmuxPane pane(shellScript(), 60, 20);
-  ASSERT_TRUE(pane.waitForText(kWayOut)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitForText(WayOut)) << pane.screen().dump();
   pane.sendKeys("x Enter Escape");
   ASSERT_TRUE(pane.waitUntilWaiting()) << "the keys are read at the notice";
   pane.resize(80, 25);
   ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();
   ASSERT_TRUE(pane.waitUntilWaiting());
   EXPECT_FALSE(pane.screen().contains("lecteur C")) << "a key typed at the notice left the logo";
-  EXPECT_FALSE(pane.screen().contains(kWayOut));
+  EXPECT_FALSE(pane.screen().contains(WayOut));
   pane.sendKeys("x");
   EXPECT_TRUE(pane.waitForText("lecteur C")) << pane.screen().dump();
 }

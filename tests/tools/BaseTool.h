@@ -12,7 +12,7 @@
 #include "ToolRun.h"
 
 // One group in every category; line numbers below refer to this text.
-inline const std::vector<std::string> kValidLines = {
+inline const std::vector<std::string> ValidLines = {
     "[SUJETS (singulier)]",                // 1
     "the boy",                             // 2
     "[SUJETS (pluriel)]",                  // 3
@@ -41,8 +41,8 @@ inline const std::vector<std::string> kValidLines = {
 
 inline std::string sourceWith(int line, const std::string& replacement) {
   std::string text;
-  for (std::size_t i = 0; i < kValidLines.size(); ++i) {
-    text += (static_cast<int>(i) + 1 == line ? replacement : kValidLines[i]) + "\n";
+  for (std::size_t i = 0; i < ValidLines.size(); ++i) {
+    text += (static_cast<int>(i) + 1 == line ? replacement : ValidLines[i]) + "\n";
   }
   return text;
 }

@@ -103,7 +103,7 @@ TEST_F(BaseOutput, WritesThroughSymbolicLinks) {
   EXPECT_EQ(std::distance(fs::directory_iterator(file("bases")), {}), 2);
 }
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t Nobody = 65534;
 
 // A link is followed only where the kernel's rule for protected links would let the user
 // follow it: in a folder that everyone may write and whose sticky bit is set (/tmp),
@@ -120,11 +120,11 @@ TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
     bool followed;
   };
   const std::vector<Case> cases = {
-      {"nobody's link in root's sticky shared folder", 01777, 0, kNobody, false},
+      {"nobody's link in root's sticky shared folder", 01777, 0, Nobody, false},
       {"root's own link there", 01777, 0, 0, true},
-      {"the link of the folder's owner", 01777, kNobody, kNobody, true},
-      {"nobody's link in a shared folder without the sticky bit", 0777, 0, kNobody, true},
-      {"nobody's link in a sticky folder only its owner may write", 01755, 0, kNobody, true},
+      {"the link of the folder's owner", 01777, Nobody, Nobody, true},
+      {"nobody's link in a shared folder without the sticky bit", 0777, 0, Nobody, true},
+      {"nobody's link in a sticky folder only its owner may write", 01755, 0, Nobody, true},
   };
   writeBytes(file("lesson.txt"), sourceWith(0, ""));
   fs::create_directories(file("system"));
@@ -173,7 +173,7 @@ TEST_F(BaseOutput, AnOrdinaryUserReplacesOnlyFilesItMayWrite) {
   writeBytes(file("open/ROOTS.VLX"), "old");
   writeBytes(file("open/OWN.VLX"), "old");
   fs::permissions(file("open/OWN.VLX"), fs::perms::owner_read);
-  ASSERT_EQ(::chown(file("open/OWN.VLX").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(file("open/OWN.VLX").c_str(), Nobody, Nobody), 0);
   fs::permissions(file("open"), fs::perms::all);
   fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(file("lesson.txt"), fs::perms::owner_read | fs::perms::others_read);

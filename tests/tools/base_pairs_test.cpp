@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Line numbers below refer to this text.
-const std::vector<std::string> kSmallLines = {
+const std::vector<std::string> SmallLines = {
     "[SUJETS (singulier)]",                // 1
     "the boy",                             // 2
     "my aunt",                             // 3
@@ -56,7 +56,7 @@ const std::vector<std::string> kSmallLines = {
 // verbs x 1 attribute; 1 attribute x 2 complements; 3 transitive verbs x 3 objects;
 // 3 objects x 2 complements (after reads and see); gives*to with 3 x 2 ordered objects;
 // 2 complements x 3 subjects; 2 intransitive verbs x 2 complements.
-constexpr const char* kSmallCounts =
+constexpr const char* SmallCounts =
     "SMALL.VLX : 46 paires : sujet-verbe 11, verbe-attribut 2, attribut-complement 2, verbe-objet 9, "
     "objet-complement 6, deux-objets 6, complement-sujet 6, intransitif-complement 4\n";
 
@@ -71,7 +71,7 @@ class ReviewTool : public WordBaseTool {
  protected:
   void SetUp() override {
     std::string source;
-    for (const auto& line : kSmallLines) source += line + "\n";
+    for (const auto& line : SmallLines) source += line + "\n";
     writeBytes(file("SMALL.txt"), source);
     const auto compiled = base({"compile", "SMALL.txt", "SMALL.VLX"});
     ASSERT_EQ(compiled.status, 0) << compiled.output;
@@ -81,13 +81,13 @@ class ReviewTool : public WordBaseTool {
 TEST_F(ReviewTool, CountsEveryKindOfPairAsCountedByHandAndListsAsManyAsItCounts) {
   const auto counted = base({"pairs", "SMALL.VLX", "--compte"});
   EXPECT_EQ(counted.status, 0);
-  EXPECT_EQ(counted.output, kSmallCounts);
+  EXPECT_EQ(counted.output, SmallCounts);
 
   const auto listed = base({"pairs", "SMALL.VLX"});
   ASSERT_EQ(listed.status, 0) << listed.output;
   const auto lines = linesOf(listed.output);
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0] + "\n", kSmallCounts);
+  EXPECT_EQ(lines[0] + "\n", SmallCounts);
   EXPECT_EQ(lines[1], "Les groupes sont repérés par leur ligne dans SMALL.txt.");
   // Under each heading "[kind] title : N paires", N pair lines.
   std::vector<std::pair<std::string, int>> perKind;
@@ -161,7 +161,7 @@ TEST_F(ReviewTool, ShowsEachPairOfAKindInTheShortestSentenceWithTheLinesOfItsGro
     EXPECT_EQ(listed.status, 0);
     const auto lines = linesOf(listed.output);
     ASSERT_GE(lines.size(), 4u) << listed.output;
-    EXPECT_EQ(lines[0] + "\n", kSmallCounts);
+    EXPECT_EQ(lines[0] + "\n", SmallCounts);
     EXPECT_EQ(lines[2], "");
     EXPECT_TRUE(lines[3].starts_with("[" + c.kind + "] "));
     std::string pairs;
@@ -170,7 +170,7 @@ TEST_F(ReviewTool, ShowsEachPairOfAKindInTheShortestSentenceWithTheLinesOfItsGro
   }
   const auto bare = base({"pairs", "SMALL.VLX", "--kind", "verbe-attribut", "--phrases"});
   EXPECT_EQ(bare.output,
-            std::string(kSmallCounts) +
+            std::string(SmallCounts) +
                 "\n[verbe-attribut] verbe et attribut : 2 paires\nThe boy is happy\nThe girls are happy\n");
 }
 
@@ -270,7 +270,7 @@ std::string sentenceAt(const std::string& places) {
   for (std::string word; numbers >> word;) {
     if (word.starts_with("ligne") || word == "et") continue;
     if (word.ends_with(",")) word.pop_back();
-    std::string text = kSmallLines.at(std::stoi(word) - 1);
+    std::string text = SmallLines.at(std::stoi(word) - 1);
     const auto star = text.find('*');
     if (star != std::string::npos) {
       preposition = text.substr(star + 1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kPalette = "[PALETTE]\n.  0F  default\ng  70  grey\n# comment\nm 5F\n";
+const std::string Palette = "[PALETTE]\n.  0F  default\ng  70  grey\n# comment\nm 5F\n";
 
 std::string rowsOf(int count, const std::string& row) {
   std::string rows;
@@ -29,7 +29,7 @@ class LogoTool : public ::testing::Test {
 };
 
 TEST_F(LogoTool, PlacesCharactersAndColoursCellByCell) {
-  std::string source = kPalette + "[IMAGE]\n║ é\n\n" + std::string(79, ' ') + "█\n[COULEURS]\ngg m\n";
+  std::string source = Palette + "[IMAGE]\n║ é\n\n" + std::string(79, ' ') + "█\n[COULEURS]\ngg m\n";
   const auto result = compile(source);
   ASSERT_EQ(result.status, 0) << result.output;
   const std::string bytes = image();
@@ -49,13 +49,12 @@ TEST_F(LogoTool, PlacesCharactersAndColoursCellByCell) {
 TEST_F(LogoTool, RefusesABrokenSourceNamingItsLineAndWritesNothing) {
   const std::string longRow(81, 'x');
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {kPalette + "[IMAGE]\n" + longRow + "\n", "logo.txt, ligne 7 : erreur : 81 caractères, 80 au plus"},
-      {kPalette + "[IMAGE]\nab€\n",
-       "logo.txt, ligne 7 : erreur : colonne 3 : caractère absent de la page de codes 437"},
-      {kPalette + "[COULEURS]\n..z\n", "logo.txt, ligne 7 : erreur : colonne 3 : couleur « z » absente de la palette"},
-      {kPalette + "x 7G\n", "logo.txt, ligne 6 : erreur : ligne de palette attendue"},
+      {Palette + "[IMAGE]\n" + longRow + "\n", "logo.txt, ligne 7 : erreur : 81 caractères, 80 au plus"},
+      {Palette + "[IMAGE]\nab€\n", "logo.txt, ligne 7 : erreur : colonne 3 : caractère absent de la page de codes 437"},
+      {Palette + "[COULEURS]\n..z\n", "logo.txt, ligne 7 : erreur : colonne 3 : couleur « z » absente de la palette"},
+      {Palette + "x 7G\n", "logo.txt, ligne 6 : erreur : ligne de palette attendue"},
       {"[PALETTE]\ng 70\n[IMAGE]\nA\n", "logo.txt : erreur : la palette ne donne pas la couleur « . »"},
-      {kPalette + "[IMAGE]\n" + rowsOf(26, "a"), "logo.txt, ligne 32 : erreur : [IMAGE] a plus de 25 lignes"},
+      {Palette + "[IMAGE]\n" + rowsOf(26, "a"), "logo.txt, ligne 32 : erreur : [IMAGE] a plus de 25 lignes"},
   };
   for (const auto& [source, expected] : cases) {
     SCOPED_TRACE(expected);

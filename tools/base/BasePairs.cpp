@@ -15,7 +15,7 @@ struct KindName {
   std::string_view title;
 };
 
-constexpr std::array<KindName, PairKindCount> kKindNames = {{
+constexpr std::array<KindName, PairKindCount> KindNames = {{
     {PairKind::SubjectVerb, "sujet-verbe", "sujet et verbe"},
     {PairKind::VerbAttribute, "verbe-attribut", "verbe et attribut"},
     {PairKind::AttributeComplement, "attribut-complement", "attribut et complément circonstanciel"},
@@ -46,11 +46,11 @@ int numbered(CategoryIndex singular, int number) { return singular + number; }
 
 }  // namespace
 
-std::string_view pairKindId(PairKind kind) { return kKindNames[static_cast<int>(kind)].id; }
-std::string_view pairKindTitle(PairKind kind) { return kKindNames[static_cast<int>(kind)].title; }
+std::string_view pairKindId(PairKind kind) { return KindNames[static_cast<int>(kind)].id; }
+std::string_view pairKindTitle(PairKind kind) { return KindNames[static_cast<int>(kind)].title; }
 
 std::optional<PairKind> pairKindFromId(std::string_view id) {
-  for (const auto& name : kKindNames) {
+  for (const auto& name : KindNames) {
     if (name.id == id) return name.kind;
   }
   return std::nullopt;

@@ -11,28 +11,28 @@
 namespace {
 
 // Always capitalised, whatever the dictionary.
-constexpr std::array<std::string_view, 19> kDaysAndMonths = {
+constexpr std::array<std::string_view, 19> DaysAndMonths = {
     "monday", "tuesday", "wednesday", "thursday", "friday", "saturday",  "sunday",  "january",  "february", "march",
     "april",  "may",     "june",      "july",     "august", "september", "october", "november", "december",
 };
 
 // Titles and family words, capitalised before a name or in its place ("Uncle Tom",
 // "Mum"), but not as nouns ("my uncle").
-constexpr std::array<std::string_view, 26> kTitles = {
+constexpr std::array<std::string_view, 26> Titles = {
     "mr",      "mrs",     "ms",        "miss",   "dr",      "sir",  "madam", "uncle",  "aunt",
     "auntie",  "grandma", "grandpa",   "granny", "grandad", "mum",  "mummy", "dad",    "daddy",
     "captain", "doctor",  "professor", "saint",  "st",      "king", "queen", "prince",
 };
 
 // After these a word is a noun, not a name: "the Garden", "my Uncle".
-constexpr std::array<std::string_view, 20> kDeterminers = {
+constexpr std::array<std::string_view, 20> Determiners = {
     "a",    "an",   "the",   "my",    "your", "his",   "her",  "its", "our", "their",
     "this", "that", "these", "those", "some", "every", "each", "no",  "any", "another",
 };
 
 // Words English writes in lower case wherever they stand in a sentence but at its start,
 // which the program capitalises itself.
-constexpr std::array<std::string_view, 117> kNeverCapitalised = {
+constexpr std::array<std::string_view, 117> NeverCapitalised = {
     "a",       "an",    "the",     "this",   "that",    "these",   "those",   "my",     "your",  "his",     "her",
     "its",     "our",   "their",   "some",   "any",     "no",      "every",   "each",   "all",   "both",    "many",
     "much",    "few",   "several", "other",  "another", "at",      "in",      "on",     "to",    "from",    "of",
@@ -60,10 +60,10 @@ bool capitalIsRight(const std::string& word, const std::string& previous, Spelle
   if (isPronounI(word) || words.hasWithCapital(word)) return true;
   const std::string lower = lowerCase(word);
   const bool capitalFirstOnly = word == withCapital(lower);
-  if (capitalFirstOnly && listed(kDaysAndMonths, lower)) return true;
-  const bool afterDeterminer = listed(kDeterminers, previous);
-  if (capitalFirstOnly && listed(kTitles, lower)) return !afterDeterminer;
-  if (listed(kNeverCapitalised, lower)) return false;
+  if (capitalFirstOnly && listed(DaysAndMonths, lower)) return true;
+  const bool afterDeterminer = listed(Determiners, previous);
+  if (capitalFirstOnly && listed(Titles, lower)) return !afterDeterminer;
+  if (listed(NeverCapitalised, lower)) return false;
   if (!speller) return !afterDeterminer;
   // A word the dictionary does not know at all is the spelling check's to report.
   if (!speller->knows(word)) return true;

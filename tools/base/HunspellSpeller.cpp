@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kDictionaryDirectory = "/usr/share/hunspell";
+constexpr const char* DictionaryDirectory = "/usr/share/hunspell";
 // Far beyond any real dictionary (en_GB is 1.2 MB): a bigger file is not one.
 constexpr off_t MaxDictionaryBytes = off_t{64} << 20;
 
@@ -286,7 +286,7 @@ std::string packageHint(const std::string& name) {
 
 LoadedDictionary loadHunspellDictionary(const std::string& name) {
   const bool isPath = name.find('/') != std::string::npos;
-  const std::string base = isPath ? name : std::string(kDictionaryDirectory) + "/" + name;
+  const std::string base = isPath ? name : std::string(DictionaryDirectory) + "/" + name;
   const std::string unchecked = " : l'orthographe n'est pas vérifiée";
   const DictionaryFile aff(base + ".aff");
   const DictionaryFile dic(base + ".dic");

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Windows-1252 at 0x80 to 0x9F; its five unused codes stay the C1 controls of Latin-1.
-constexpr std::array<char32_t, 32> kWindows1252 = {
+constexpr std::array<char32_t, 32> Windows1252 = {
     0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
@@ -22,7 +22,7 @@ std::string latin1AsUtf8(std::string_view bytes) {
   std::string out;
   for (char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
-    appendUtf8(out, code >= 0x80 && code <= 0x9F ? kWindows1252[code - 0x80] : code);
+    appendUtf8(out, code >= 0x80 && code <= 0x9F ? Windows1252[code - 0x80] : code);
   }
   return out;
 }
@@ -66,7 +66,7 @@ bool looksLikeLatin1(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (byte < 0x80) continue;
-    if (byte < 0xA0 && kWindows1252[byte - 0x80] == byte) return false;  // a C1 control, unused by Windows
+    if (byte < 0xA0 && Windows1252[byte - 0x80] == byte) return false;  // a C1 control, unused by Windows
     if (shapedLikeUtf8(bytes, at)) return false;
   }
   return true;
@@ -136,7 +136,7 @@ std::string notUtf8Message(std::string_view line, std::size_t bad, bool latin1Fi
   return start + invalidSequence(line.substr(bad)) + " ; enregistrez le fichier en UTF-8 dans votre éditeur de texte";
 }
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 std::string replacementMessage(std::string_view line, std::size_t at) {
   return "caractère de remplacement « \xEF\xBF\xBD » (U+FFFD)" + textBefore(line, at) +
@@ -147,7 +147,7 @@ std::string replacementMessage(std::string_view line, std::size_t at) {
 }  // namespace
 
 std::string sourceAsUtf8(std::string_view bytes, bool latin1, MessageLog& log) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
   if (latin1) {
     if (hasNonAscii(bytes) && firstInvalidUtf8(bytes) == std::string_view::npos) {
       log.add("fichier en UTF-8 lu en Latin-1",
@@ -166,7 +166,7 @@ std::string sourceAsUtf8(std::string_view bytes, bool latin1, MessageLog& log) {
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     ++lineNumber;
     const std::size_t bad = firstInvalidUtf8(line);
-    const std::size_t replaced = line.find(kReplacementCharacter);
+    const std::size_t replaced = line.find(ReplacementCharacter);
     if (bad != std::string_view::npos) {
       log.add("texte qui n'est pas en UTF-8",
               {Diagnostic::Severity::Error, lineNumber, notUtf8Message(line, bad, latin1File)});

@@ -37,7 +37,7 @@ constexpr int ExitUsage = 2;
 // Far more than any base or word list: only a wrong argument reaches it.
 constexpr std::size_t MaxInputBytes = 1 << 20;
 
-constexpr const char* kUsage =
+constexpr const char* Usage =
     "Utilisation :\n"
     "  varilexe-base compile SOURCE.txt BASE.VLX [OPTIONS]\n"
     "      vérifie le texte SOURCE.txt et en fait la base de mots BASE.VLX\n"
@@ -81,7 +81,7 @@ constexpr const char* kUsage =
 void tell(std::ostream& out, const std::string& text) { out << visibleText(text) << "\n"; }
 
 int usageError(const std::string& message) {
-  std::cerr << visibleText("varilexe-base : " + message) << "\n\n" << kUsage;
+  std::cerr << visibleText("varilexe-base : " + message) << "\n\n" << Usage;
   return ExitUsage;
 }
 
@@ -124,8 +124,8 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
   return true;
 }
 
-const std::set<std::string> kCheckFlags = {"--allow-empty", "--strict"};
-const std::set<std::string> kCheckValues = {"--dictionnaire", "--mots"};
+const std::set<std::string> CheckFlags = {"--allow-empty", "--strict"};
+const std::set<std::string> CheckValues = {"--dictionnaire", "--mots"};
 
 std::string valueOr(const Arguments& arguments, const std::string& option, const std::string& otherwise) {
   const auto found = arguments.values.find(option);
@@ -210,8 +210,7 @@ void adviseWordList(const CheckReport& report, const CheckSettings& settings) {
 int compile(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 2, {"--allow-empty", "--strict", "--latin1", "--force"}, kCheckValues, arguments,
-                     problem)) {
+  if (!readArguments(words, 2, {"--allow-empty", "--strict", "--latin1", "--force"}, CheckValues, arguments, problem)) {
     return usageError("compile : " + problem);
   }
   const std::string& sourcePath = arguments.files[0];
@@ -285,7 +284,7 @@ int notABase(const std::string& basePath) {
 int check(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, kCheckFlags, kCheckValues, arguments, problem)) return usageError("check : " + problem);
+  if (!readArguments(words, 1, CheckFlags, CheckValues, arguments, problem)) return usageError("check : " + problem);
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
   if (!bytes) return fileError(basePath, problem);
@@ -426,7 +425,7 @@ int main(int argc, char** argv) {
   const bool help =
       std::any_of(words.begin(), words.end(), [](const std::string& w) { return w == "--help" || w == "-h"; });
   if (help) {
-    std::cout << kUsage;
+    std::cout << Usage;
     return ExitOk;
   }
   if (command == "--version") {

@@ -89,7 +89,7 @@ bool mayFollowLink(int directory, const struct stat& link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-constexpr const char* kLinkRefused =
+constexpr const char* LinkRefused =
     "lien symbolique d'un autre utilisateur dans un dossier partagé : il n'est pas suivi, donnez le chemin du "
     "fichier lui-même";
 
@@ -114,7 +114,7 @@ bool findOutput(const std::string& path, PlaceInDirectory& place, struct stat& s
       return false;
     }
     if (!mayFollowLink(place.directory, status)) {
-      error = kLinkRefused;
+      error = LinkRefused;
       return false;
     }
     char target[PATH_MAX];
@@ -166,7 +166,7 @@ bool mayReplace(const PlaceInDirectory& place, const struct stat& status, bool f
 int temporaryDirectory = -1;
 char temporaryName[NAME_MAX + 1];
 volatile std::sig_atomic_t temporaryExists = 0;
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 extern "C" void removeTemporaryAndStop(int signal) {
   if (temporaryExists) ::unlinkat(temporaryDirectory, temporaryName, 0);
@@ -179,7 +179,7 @@ template <typename Step>
 int withStopSignalsHeld(Step step) {
   sigset_t held, previous;
   sigemptyset(&held);
-  for (int signal : kStopSignals) sigaddset(&held, signal);
+  for (int signal : StopSignals) sigaddset(&held, signal);
   ::sigprocmask(SIG_BLOCK, &held, &previous);
   const int result = step();
   const int error = errno;
@@ -221,18 +221,18 @@ class TemporaryFileGuard {
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndStop;
     sigfillset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) ::sigaction(StopSignals[i], &action, &previous_[i]);
   }
   ~TemporaryFileGuard() {
     if (temporaryExists) ::unlinkat(temporaryDirectory, temporaryName, 0);
     temporaryExists = 0;
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) ::sigaction(kStopSignals[i], &previous_[i], nullptr);
+    for (std::size_t i = 0; i < std::size(StopSignals); ++i) ::sigaction(StopSignals[i], &previous_[i], nullptr);
   }
   TemporaryFileGuard(const TemporaryFileGuard&) = delete;
   TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
 
  private:
-  struct sigaction previous_[std::size(kStopSignals)]{};
+  struct sigaction previous_[std::size(StopSignals)]{};
 };
 
 // Writes, flushes and renames the temporary file over the output. Returns 0 or an errno.

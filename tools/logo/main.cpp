@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* Usage =
     "Utilisation : varilexe-logo SOURCE.txt varilogo\n"
     "  fait l'image d'écran varilogo (80 x 25 cases, 4000 octets) à partir du dessin SOURCE.txt\n"
     "Code de sortie : 0 sans erreur, 1 en cas d'erreur, 2 si la commande est mal écrite.\n";
@@ -20,11 +20,11 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-    std::cout << kUsage;
+    std::cout << Usage;
     return 0;
   }
   if (words.size() != 2 || words[0].starts_with("-") || words[1].starts_with("-")) {
-    std::cerr << "varilexe-logo : il faut deux fichiers\n\n" << kUsage;
+    std::cerr << "varilexe-logo : il faut deux fichiers\n\n" << Usage;
     return 2;
   }
   const std::string& sourcePath = words[0];

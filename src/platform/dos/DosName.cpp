@@ -15,7 +15,7 @@ constexpr std::size_t AliasBaseLength = 6;
 
 // The smallest value each length of UTF-8 sequence may encode: anything below is an
 // overlong form, which is not UTF-8 (it could smuggle a "/" or a "." past a check).
-constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+constexpr char32_t SmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
 
 // One code page 437 code per character of a host name, NoCode for a byte that is not
 // UTF-8 and for a character that code page 437 lacks.
@@ -28,7 +28,7 @@ std::vector<int> codesOf(std::string_view hostName) {
       length = 1;
       character = U'\uFFFD';
     }
-    const bool valid = character != U'\uFFFD' && character <= 0x10FFFF && character >= kSmallestOfLength[length] &&
+    const bool valid = character != U'\uFFFD' && character <= 0x10FFFF && character >= SmallestOfLength[length] &&
                        (character < 0xD800 || character > 0xDFFF);
     codes.push_back(!valid ? NoCode : character < 0x80 ? static_cast<int>(character) : unicodeToCp437(character));
     hostName.remove_prefix(static_cast<std::size_t>(length));
@@ -42,12 +42,12 @@ std::vector<int> codesOf(std::string_view hostName) {
 int upperCaseCode(int code) {
   if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
   if (code < 0x81 || code > 0xA4) return code;
-  static constexpr char kCapitals[] =
+  static constexpr char Capitals[] =
       "\x9A\x90\x41\x8E\x41\x8F\x80\x45\x45\x45\x49\x49\x49"  // 81-8D: ü é â ä à å ç ê ë è ï î ì
       "\x8E\x8F\x90\x92\x92\x4F\x99\x4F\x55\x55\x59"          // 8E-98: Ä Å É æ Æ ô ö ò û ù ÿ
       "\x99\x9A\x9B\x9C\x9D\x9E\x9F"                          // 99-9F: Ö Ü ¢ £ ¥ ₧ ƒ
       "\x41\x49\x4F\x55\xA5";                                 // A0-A4: á í ó ú ñ
-  return static_cast<uint8_t>(kCapitals[code - 0x81]);
+  return static_cast<uint8_t>(Capitals[code - 0x81]);
 }
 
 bool isNameCode(int code) { return code != NoCode && isDosNameByte(static_cast<uint8_t>(upperCaseCode(code))); }

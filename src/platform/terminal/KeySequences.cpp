@@ -43,13 +43,13 @@ struct LetterKey {
 };
 
 // Cursor and function keys named by the final letter, in CSI and in SS3 form.
-constexpr LetterKey kLetterKeys[] = {
+constexpr LetterKey LetterKeys[] = {
     {'A', PcKey::Up},  {'B', PcKey::Down},    {'C', PcKey::Right},   {'D', PcKey::Left},    {'H', PcKey::Home},
     {'F', PcKey::End}, {'P', functionKey(1)}, {'Q', functionKey(2)}, {'R', functionKey(3)}, {'S', functionKey(4)},
 };
 
 std::optional<PcKey> letterKey(char final) {
-  for (const auto& entry : kLetterKeys)
+  for (const auto& entry : LetterKeys)
     if (entry.final == final) return entry.key;
   return std::nullopt;
 }
@@ -61,7 +61,7 @@ struct NumberedKey {
 };
 
 // ESC [ number ~: the VT220 editing keys and function keys.
-constexpr NumberedKey kNumberedKeys[] = {
+constexpr NumberedKey NumberedKeys[] = {
     {1, PcKey::Home, 0},
     {2, PcKey::Insert, 0},
     {3, PcKey::Delete, 0},
@@ -93,16 +93,16 @@ constexpr NumberedKey kNumberedKeys[] = {
 };
 
 // The Linux console and rxvt have no F11 and F12 of their own: 23 and 24 are Shift+F1, Shift+F2.
-constexpr NumberedKey kShiftedLowFunctionKeys[] = {
+constexpr NumberedKey ShiftedLowFunctionKeys[] = {
     {23, functionKey(1), Modifier::Shift},
     {24, functionKey(2), Modifier::Shift},
 };
 
 std::optional<NumberedKey> numberedKey(int number, TerminalFamily family) {
   if (family != TerminalFamily::Xterm)
-    for (const auto& entry : kShiftedLowFunctionKeys)
+    for (const auto& entry : ShiftedLowFunctionKeys)
       if (entry.number == number) return entry;
-  for (const auto& entry : kNumberedKeys)
+  for (const auto& entry : NumberedKeys)
     if (entry.number == number) return entry;
   return std::nullopt;
 }

@@ -72,12 +72,12 @@ void becomeHelper(pid_t program) {
 }
 
 const std::string StoppedBySignal = "interrompu par un signal";
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int StopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 sigset_t stopSignals() {
   sigset_t stops;
   sigemptyset(&stops);
-  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  for (int signal : StopSignals) sigaddset(&stops, signal);
   return stops;
 }
 
@@ -86,7 +86,7 @@ sigset_t stopSignals() {
 bool stopSignalPending() {
   sigset_t pending;
   if (sigpending(&pending) != 0) return false;
-  for (int signal : kStopSignals)
+  for (int signal : StopSignals)
     if (sigismember(&pending, signal) == 1) return true;
   return false;
 }

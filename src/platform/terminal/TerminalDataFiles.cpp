@@ -9,9 +9,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProgramDirectory = "varilexe";
+constexpr const char* ProgramDirectory = "varilexe";
 // Far more than any data file of the program; guards against reading a huge file.
-constexpr std::uintmax_t kLargestDataFile = 1 << 20;
+constexpr std::uintmax_t LargestDataFile = 1 << 20;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -20,7 +20,7 @@ std::string environment(const char* name) {
 
 void addXdgDirectory(std::vector<fs::path>& directories, const std::string& base) {
   const fs::path path(base);
-  if (path.is_absolute()) directories.push_back(path / kProgramDirectory);
+  if (path.is_absolute()) directories.push_back(path / ProgramDirectory);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ bool readDataFile(const std::vector<fs::path>& directories, const std::string& n
   for (const auto& directory : directories) {
     const fs::path path = directory / name;
     std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > kLargestDataFile || error) continue;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > LargestDataFile || error) continue;
     std::ifstream file(path, std::ios::binary);
     if (!file) continue;
     contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -7,13 +7,13 @@
 
 namespace {
 
-const wchar_t kTooSmallNotice[] = L"Agrandissez le terminal à 80 x 25 au moins\nCtrl+C ou Ctrl+Q pour quitter";
+const wchar_t TooSmallNotice[] = L"Agrandissez le terminal à 80 x 25 au moins\nCtrl+C ou Ctrl+Q pour quitter";
 
 // The benchmark's comparison build sends every cell on every update.
 #ifdef VARILEXE_FULL_REPAINT
-constexpr bool kFullRepaint = true;
+constexpr bool FullRepaint = true;
 #else
-constexpr bool kFullRepaint = false;
+constexpr bool FullRepaint = false;
 #endif
 
 void sendCell(int row, int column, uint8_t character, const TerminalColours::CursesStyle& style) {
@@ -37,7 +37,7 @@ void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorL
     noticeShown_ = false;
   }
   sendChangedCells(memory);
-  if (kFullRepaint) redrawwin(stdscr);  // curses forgets what the terminal shows
+  if (FullRepaint) redrawwin(stdscr);  // curses forgets what the terminal shows
   cursor_.show(look, cursor.row - 1, cursor.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
@@ -55,7 +55,7 @@ bool TerminalDisplay::terminalFits() { return LINES >= ScreenRows && COLS >= Scr
 
 void TerminalDisplay::showNotice() {
   werase(stdscr);
-  mvwaddwstr(stdscr, 0, 0, kTooSmallNotice);
+  mvwaddwstr(stdscr, 0, 0, TooSmallNotice);
   cursor_.show(CursorLook::Hidden, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kFlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int FlagSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
+constexpr int StopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The signals that stop a job from the terminal or from kill: each gives the terminal
 // back, stops the program as it would have, and has it taken again when it goes on.
-constexpr int kJobStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int JobStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // The faults the processor reports on an instruction that runs again after the handler.
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 template <std::size_t N>
 bool isOneOf(int signal, const int (&signals)[N]) {
@@ -65,7 +65,7 @@ sigset_t endingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal = 1; signal < NSIG; ++signal)
-    if (defaultActionOf(signal) == DefaultAction::EndsTheProcess && signal != SIGKILL && !isOneOf(signal, kFlagSignals))
+    if (defaultActionOf(signal) == DefaultAction::EndsTheProcess && signal != SIGKILL && !isOneOf(signal, FlagSignals))
       sigaddset(&set, signal);
   return set;
 }
@@ -141,7 +141,7 @@ void onEndingSignal(int signal, siginfo_t* info, void*) {
   // here. A fault comes again with the same details when the faulting instruction runs
   // again on return; any other signal is sent again, and arrives once we return.
   sigaction(signal, &previousActions[signal], nullptr);
-  if (isOneOf(signal, kFaultSignals) && info != nullptr && info->si_code > 0) return;
+  if (isOneOf(signal, FaultSignals) && info != nullptr && info->si_code > 0) return;
   raise(signal);
 }
 
@@ -218,9 +218,9 @@ sigset_t setOf(const int* signals, std::size_t count) {
   return set;
 }
 
-sigset_t flagSignalSet() { return setOf(kFlagSignals, std::size(kFlagSignals)); }
-sigset_t stopSignalSet() { return setOf(kStopSignals, std::size(kStopSignals)); }
-sigset_t jobStopSignalSet() { return setOf(kJobStopSignals, std::size(kJobStopSignals)); }
+sigset_t flagSignalSet() { return setOf(FlagSignals, std::size(FlagSignals)); }
+sigset_t stopSignalSet() { return setOf(StopSignals, std::size(StopSignals)); }
+sigset_t jobStopSignalSet() { return setOf(JobStopSignals, std::size(JobStopSignals)); }
 
 }  // namespace
 
@@ -230,12 +230,12 @@ TerminalSignals::TerminalSignals() {
   const sigset_t flagSignals = flagSignalSet();
   sigprocmask(SIG_BLOCK, &flagSignals, &previousMask_);
   waitMask_ = previousMask_;
-  for (int signal : kFlagSignals) sigdelset(&waitMask_, signal);
+  for (int signal : FlagSignals) sigdelset(&waitMask_, signal);
 
   struct sigaction flag {};
   flag.sa_handler = onFlagSignal;
   sigemptyset(&flag.sa_mask);
-  for (int signal : kFlagSignals) install(signal, flag, WhenIgnored::Install);
+  for (int signal : FlagSignals) install(signal, flag, WhenIgnored::Install);
 
   // One ending signal at a time: the others wait until the first has taken its course.
   // The glibc reserves two real-time signals for itself, which refuse a handler.
@@ -244,7 +244,7 @@ TerminalSignals::TerminalSignals() {
   ending.sa_sigaction = onEndingSignal;
   ending.sa_flags = SA_SIGINFO;
   ending.sa_mask = endingSignals;
-  for (int signal : kStopSignals) sigaddset(&ending.sa_mask, signal);
+  for (int signal : StopSignals) sigaddset(&ending.sa_mask, signal);
   for (int signal = 1; signal < NSIG; ++signal)
     if (sigismember(&endingSignals, signal) == 1) install(signal, ending, WhenIgnored::Leave);
 
@@ -254,7 +254,7 @@ TerminalSignals::TerminalSignals() {
   jobStop.sa_handler = onJobStopSignal;
   jobStop.sa_flags = SA_RESTART;
   jobStop.sa_mask = jobStopSignalSet();
-  for (int signal : kJobStopSignals) install(signal, jobStop, WhenIgnored::Leave);
+  for (int signal : JobStopSignals) install(signal, jobStop, WhenIgnored::Leave);
 #ifdef VARILEXE_SANITIZED
   setSanitizerDeathCallback(onSanitizerDeath);
 #endif

@@ -37,11 +37,11 @@ namespace {
 constexpr int StatusUsage = 2;
 constexpr int StatusNoTerminal = 1;
 
-constexpr const char* kUsage =
+constexpr const char* Usage =
     "Utilisation\u00a0: varilexe [--imprimante NOM]\n"
     "              varilexe -h | --help | --version\n";
 
-constexpr const char* kHelp =
+constexpr const char* Help =
     "\n"
     "VARILEXE compose au hasard des textes anglais à partir d'une base de mots (.VLX),\n"
     "phrase par phrase, groupe par groupe ou tout seul, puis vous les laisse corriger\n"
@@ -62,7 +62,7 @@ struct CommandLine {
 };
 
 int refuse(const std::string& why) {
-  std::fprintf(stderr, "varilexe\u00a0: %s\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "varilexe\u00a0: %s\n%s", why.c_str(), Usage);
   return StatusUsage;
 }
 
@@ -70,7 +70,7 @@ int refuse(const std::string& why) {
 std::variant<CommandLine, int> readCommandLine(int argc, char** argv) {
   CommandLine options;
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::printf("%s%s", kUsage, kHelp);
+    std::printf("%s%s", Usage, Help);
     return 0;
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {

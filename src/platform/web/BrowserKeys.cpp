@@ -16,7 +16,7 @@ struct NamedPcKey {
 
 // F11 and F12 stay with the browser (full screen, developer tools): the program has no
 // use for them.
-constexpr NamedPcKey kNamedPcKeys[] = {
+constexpr NamedPcKey NamedPcKeys[] = {
     {"ArrowUp", PcKey::Up},    {"ArrowDown", PcKey::Down}, {"ArrowLeft", PcKey::Left}, {"ArrowRight", PcKey::Right},
     {"Home", PcKey::Home},     {"End", PcKey::End},        {"PageUp", PcKey::PageUp},  {"PageDown", PcKey::PageDown},
     {"Insert", PcKey::Insert}, {"Delete", PcKey::Delete},  {"F1", functionKey(1)},     {"F2", functionKey(2)},
@@ -28,7 +28,7 @@ constexpr uint8_t CtrlSpaceScanCode = 0x03;
 constexpr char Backspace = 0x08, Tab = 0x09, LineFeed = 0x0A, CarriageReturn = 0x0D, Escape = 0x1B;
 
 std::optional<PcKey> namedPcKey(std::string_view name) {
-  for (const auto& entry : kNamedPcKeys)
+  for (const auto& entry : NamedPcKeys)
     if (entry.name == name) return entry.key;
   return std::nullopt;
 }
@@ -104,7 +104,7 @@ std::string consoleBytesOfBrowserKey(const BrowserKey& key) {
 
 namespace {
 
-constexpr uint8_t kReadScanCodes[] = {
+constexpr uint8_t ReadScanCodes[] = {
     0x48, 0x50, 0x4B, 0x4D,  // the arrows
     0x73, 0x74,              // Ctrl+Left, Ctrl+Right
     0x52, 0x53,              // Insert, Delete
@@ -116,8 +116,7 @@ bool programReads(const BrowserKey& key, const std::string& bytes) {
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (bytes.size() == 2) {
     const auto scan = static_cast<uint8_t>(bytes[1]);
-    return first == 0 &&
-           std::find(std::begin(kReadScanCodes), std::end(kReadScanCodes), scan) != std::end(kReadScanCodes);
+    return first == 0 && std::find(std::begin(ReadScanCodes), std::end(ReadScanCodes), scan) != std::end(ReadScanCodes);
   }
   if (first >= 0x20) return true;  // a typed character
   // A control character counts from its own key only: Ctrl+H is not Backspace.
