@@ -11,8 +11,17 @@
 
 namespace {
 
-// The category of an element; subject and verbs take the plural one of their pair
-// when number is 1.
+const WordGroup* drawGroup(Program& program, CategoryIndex category) {
+  const int index = drawGroupIndex(program, category);
+  return index == NoGroup ? nullptr : program.categoryList.entries[index];
+}
+
+void appendGroup(SentenceDraft& out, const WordGroup* group) {
+  if (group != nullptr) out.appendWord(groupText(*group));
+}
+
+}  // namespace
+
 CategoryIndex elementCategory(uint8_t element, uint8_t number) {
   switch (element) {
     case SubjectElement:
@@ -33,17 +42,6 @@ CategoryIndex elementCategory(uint8_t element, uint8_t number) {
       return UncutSentence;
   }
 }
-
-const WordGroup* drawGroup(Program& program, CategoryIndex category) {
-  const int index = drawGroupIndex(program, category);
-  return index == NoGroup ? nullptr : program.categoryList.entries[index];
-}
-
-void appendGroup(SentenceDraft& out, const WordGroup* group) {
-  if (group != nullptr) out.appendWord(groupText(*group));
-}
-
-}  // namespace
 
 void SentenceDraft::append(std::string_view part) {
   // Group texts are bounded, so a composed sentence never reaches this limit; it keeps

@@ -67,6 +67,10 @@ struct SentenceDraft {
   }
 };
 
+// The category an element of a construction is drawn from; subject and verbs take the
+// plural one of their pair when number is 1.
+CategoryIndex elementCategory(uint8_t element, uint8_t number);
+
 // Whether construction c may follow previous: never the same twice in a row, and
 // uncut sentences only from a base that has some.
 bool constructionAllowed(const Program& program, uint8_t c, uint8_t previous);

@@ -63,23 +63,6 @@ class Replay {
   SentenceRecords out_;
 };
 
-CategoryIndex categoryOf(uint8_t element, uint8_t number) {
-  switch (element) {
-    case SubjectElement:
-      return static_cast<CategoryIndex>(SubjectSingular + number);
-    case AttributiveVerbElement:
-      return static_cast<CategoryIndex>(AttributiveVerbSingular + number);
-    case TransitiveVerbElement:
-      return static_cast<CategoryIndex>(TransitiveVerbSingular + number);
-    case IntransitiveVerbElement:
-      return static_cast<CategoryIndex>(IntransitiveVerbSingular + number);
-    case CircumstantialElement:
-      return CircumstantialComplement;
-    default:
-      return UncutSentence;
-  }
-}
-
 }  // namespace
 
 SentenceRecords replaySentence(const WordBase& base, Random random, uint8_t construction) {
@@ -90,7 +73,7 @@ SentenceRecords replaySentence(const WordBase& base, Random random, uint8_t cons
     if (element == EndOfConstruction) break;
     if (element == CircumstantialElement && twoObjects) continue;
     if (element == SubjectElement) number = static_cast<uint8_t>(replay.random().below(2));
-    const CategoryIndex category = categoryOf(element, number);
+    const CategoryIndex category = elementCategory(element, number);
     if (element == TransitiveVerbElement) {
       const int index = replay.draw(category);
       if (index >= 0) twoObjects = replay.transitive(index);
