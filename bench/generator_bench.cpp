@@ -38,7 +38,7 @@ std::string groupText(int i) {
 
 struct LargestBase {
   LargestBase() {
-    setProductionWindows(program.console);
+    setProductionWindows(program.windowTable);
     WordBase& base = program.wordBase;
     for (int i = 0; i < MaxGroups; ++i) {
       WordGroup group{};
@@ -86,7 +86,7 @@ void BM_PadSentence(benchmark::State& state, std::string text) {
   std::array<char, SentenceDraftSize> work{};
   for (auto _ : state) {
     std::memcpy(work.data(), text.c_str(), text.size() + 1);
-    padSentence(b.program.console, work.data(), Windows::TextWindow);
+    padSentence(b.program.windowTable, work.data(), Windows::TextWindow);
     benchmark::DoNotOptimize(work.data());
   }
 }

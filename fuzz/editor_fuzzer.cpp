@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Watch watch{*program};
   for (int i = 0; i < program->text.sentenceCount; ++i) watch.highWater += program->text.table[i].size;
   machine.beforeRead = [&] { watch.atKeyWait(machine); };
-  setProductionWindows(program->console);
+  setProductionWindows(program->windowTable);
   try {
     // Leaving the editor and coming back works on the edited text.
     while (machine.consoleLeft()) editText(*program);

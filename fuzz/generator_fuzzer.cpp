@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fillBase(input, program->wordBase);
   fuzzCheck(checkCategories(program->wordBase, program->categoryList, program->noUncutSentences),
             "the completed base passes the production check");
-  setProductionWindows(program->console);
+  setProductionWindows(program->windowTable);
   program->production.random.seed(input.word());
   const Pieces pieces = piecesOf(program->wordBase);
   generateSentences(*program, input, pieces);

@@ -25,31 +25,32 @@ constexpr int ReportTitleColumn = 26, TitleColumn = 25;
 constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
 constexpr int GroupCountEnd = 13;
 
-void showTitles(WindowTable& console, int productionColumn) {
-  drawTitleBar(console, {{cp437("║ PRODUCTION        "), productionColumn}});
+void showTitles(WindowTable& windowTable, int productionColumn) {
+  drawTitleBar(windowTable, {{cp437("║ PRODUCTION        "), productionColumn}});
 }
 
 // The count goes into the base-name field, after the name in columns 2 to 9.
 void showGroupCount(Program& program) {
-  WindowTable& console = program.console;
-  Window& message = console.windows[MessageLine];
+  WindowTable& windowTable = program.windowTable;
+  Window& message = windowTable.windows[MessageLine];
   message.left = 1;
   const std::string count = std::to_string(program.wordBase.groupCount);
-  printText(console, "   ", 10, 1, MessageLine, Colour::BlackOnGrey);
-  printText(console, count, GroupCountEnd + 1 - static_cast<int>(count.size()), 1, MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, "   ", 10, 1, MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, count, GroupCountEnd + 1 - static_cast<int>(count.size()), 1, MessageLine,
+            Colour::BlackOnGrey);
   message.left = MessageAreaLeft;
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
 }
 
 void reportIncompleteBase(Program& program) {
-  WindowTable& console = program.console;
-  flashMessageLine(console);
+  WindowTable& windowTable = program.windowTable;
+  flashMessageLine(windowTable);
   const std::string message = cp437("Fichier incomplet, production de texte impossible (ENTREE)");
-  printText(console, message, (MessageCentringWidth - static_cast<int>(message.size())) / 2, 1, MessageLine,
+  printText(windowTable, message, (MessageCentringWidth - static_cast<int>(message.size())) / 2, 1, MessageLine,
             Colour::BlackOnGrey);
-  console.windows[MenuBox] = Window{20, 7, 60, 16};
-  drawBox(console, 19, 6, 61, 17, Colour::BlackOnGrey, BoxStyle::Single);
-  clearWindow(console, MenuBox, Colour::BlackOnGrey);
+  windowTable.windows[MenuBox] = Window{20, 7, 60, 16};
+  drawBox(windowTable, 19, 6, 61, 17, Colour::BlackOnGrey, BoxStyle::Single);
+  clearWindow(windowTable, MenuBox, Colour::BlackOnGrey);
   const std::string paragraphs[] = {
       cp437("La base de mots que vous avez choisie comporte des catégories vides."),
       cp437("Pour que la production de texte soit possible, chaque catégorie doit comporter au moins un groupe "
@@ -57,10 +58,10 @@ void reportIncompleteBase(Program& program) {
       cp437("(A l'exception de la catégorie 'phrase non découpée', qui peut être vide si vous le souhaitez.)")};
   int row = 1;
   for (const std::string& paragraph : paragraphs) {
-    printText(console, paragraph, 2, row, MenuBox, Colour::BlackOnGrey);
+    printText(windowTable, paragraph, 2, row, MenuBox, Colour::BlackOnGrey);
     row = lastPrintedRow(program) + 2;
   }
-  waitForEnter(console);
+  waitForEnter(windowTable);
 }
 
 uint8_t runMode(Program& program, uint8_t mode) {
@@ -76,11 +77,11 @@ uint8_t runMode(Program& program, uint8_t mode) {
 
 // Modify and print come back to the menu; a new text or Escape leaves it. Returns the last choice.
 uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   bool textModified = false;
   do {
-    showTitles(console, TitleColumn);
-    clearWindow(console, MessageLine, Colour::BlackOnGrey);
+    showTitles(windowTable, TitleColumn);
+    clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
     if (endChoice == MenuEscape) endChoice = ModifyText;
     endChoice = endOfTextMenu(program, endChoice);
     if (endChoice == ModifyText) {
@@ -95,15 +96,15 @@ uint8_t runEndOfTextLoop(Program& program, uint8_t mode, uint8_t endChoice) {
 
 // The screens of one production run, until Escape in the mode choice.
 void runProductionScreens(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   setProductionLabels(program);
   program.production.random.seed(program.machine.secondsNow());
-  hideCursor(console);
-  setProductionWindows(console);
-  clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
+  hideCursor(windowTable);
+  setProductionWindows(windowTable);
+  clearWindow(windowTable, WorkArea, Colour::WhiteOnMagenta);
   loadWordBase(program.machine.files(), program.wordBase, program.baseFileName);
-  showTitles(console, ReportTitleColumn);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+  showTitles(windowTable, ReportTitleColumn);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
   if (!checkCategories(program.wordBase, program.categoryList, program.noUncutSentences)) {
     reportIncompleteBase(program);
     return;
@@ -112,7 +113,7 @@ void runProductionScreens(Program& program) {
   uint8_t endChoice = ModifyText;
   for (;;) {
     program.textShown.showProduction(0);
-    showTitles(console, TitleColumn);
+    showTitles(windowTable, TitleColumn);
     showGroupCount(program);
     if (endChoice != NewText) {
       const uint8_t chosen = chooseProductionMode(program, productionMode);

@@ -51,7 +51,7 @@ bool adjustView(Program& program) {
   if (e.editRow - first < 1) first = e.editRow - 1;
   if (first == e.firstRowShown) return false;
   e.firstRowShown = static_cast<uint16_t>(first);
-  clearWindow(program.console, TextWindow, Colour::BlackOnGrey);
+  clearWindow(program.windowTable, TextWindow, Colour::BlackOnGrey);
   return true;
 }
 
@@ -63,7 +63,7 @@ void blankRow(Program& program, int column, int row) {
 // the terminator in a cell of its own, as EditorLayout.h lays it out.
 void drawText(Program& program, int highlighted) {
   EditState& e = program.edit;
-  program.console.currentWindow = TextWindow;
+  program.windowTable.currentWindow = TextWindow;
   int column = 0, row = 0;
   for (int i = 0; i < program.text.sentenceCount; ++i) {
     const uint8_t attribute = i == highlighted ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
@@ -87,18 +87,18 @@ void drawText(Program& program, int highlighted) {
 
 }  // namespace
 
-void drawEditTitleBar(WindowTable& console) {
-  drawTitleBar(console, {{cp437("║ MODIFICATION                  "), 40}, {cp437("║ PRODUCTION "), 26}});
+void drawEditTitleBar(WindowTable& windowTable) {
+  drawTitleBar(windowTable, {{cp437("║ MODIFICATION                  "), 40}, {cp437("║ PRODUCTION "), 26}});
 }
 
-void drawEditLegend(WindowTable& console) { drawLegend(console, LegendTop, editLegend()); }
+void drawEditLegend(WindowTable& windowTable) { drawLegend(windowTable, LegendTop, editLegend()); }
 
 // The arrows stand in the middle of the key column, "ENTREE" fills it.
-void drawPositionLegend(WindowTable& console, const std::string& forwardLabel, const std::string& backwardLabel) {
+void drawPositionLegend(WindowTable& windowTable, const std::string& forwardLabel, const std::string& backwardLabel) {
   const LegendEntry entries[] = {{forwardLabel, std::string(1, RightArrow)},
                                  {backwardLabel, std::string(1, LeftArrow)},
                                  {"Validation de la position", "ENTREE"}};
-  drawLegend(console, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
+  drawLegend(windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 
 void redisplayText(Program& program) {
@@ -109,17 +109,17 @@ void redisplayText(Program& program) {
 bool placeCursor(Program& program) {
   const bool moved = adjustView(program);
   if (moved) drawText(program, program.edit.shownSentence);
-  const Window& w = program.console.windows[TextWindow];
+  const Window& w = program.windowTable.windows[TextWindow];
   const EditState& e = program.edit;
-  moveCursor(program.console, w.left - 1 + e.editColumn, w.top - 1 + e.editRow - e.firstRowShown);
+  moveCursor(program.windowTable, w.left - 1 + e.editColumn, w.top - 1 + e.editRow - e.firstRowShown);
   return moved;
 }
 
 void putTextCell(Program& program, uint8_t character, uint8_t attribute, int column, int row) {
   const int windowRow = row - program.edit.firstRowShown;
   if (windowRow < 0 || windowRow >= Height || column < 0 || column >= Width) return;
-  const WindowScope scope(program.console, TextWindow);
-  putCell(program.console, character, attribute, column, windowRow);
+  const WindowScope scope(program.windowTable, TextWindow);
+  putCell(program.windowTable, character, attribute, column, windowRow);
 }
 
 uint8_t shownCharacter(const Program& program, int sentence, int offset) {
@@ -129,25 +129,25 @@ uint8_t shownCharacter(const Program& program, int sentence, int offset) {
   return offset == 0 ? sentenceCapital(byte) : byte;
 }
 
-void showEditorMessage(WindowTable& console, const std::string& message, int column) {
-  printText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
+void showEditorMessage(WindowTable& windowTable, const std::string& message, int column) {
+  printText(windowTable, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
-void eraseEditorMessage(WindowTable& console, const std::string& message, int column) {
-  eraseText(console, message, column, 1, MessageLine, Colour::BlackOnGrey);
+void eraseEditorMessage(WindowTable& windowTable, const std::string& message, int column) {
+  eraseText(windowTable, message, column, 1, MessageLine, Colour::BlackOnGrey);
 }
 
-Answer askEditorQuestion(WindowTable& console, const std::string& question, int column) {
-  flashMessageLine(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, question, column);
-  hideCursor(console);
-  return askYesNo(console, HelpKey::Ignored);
+Answer askEditorQuestion(WindowTable& windowTable, const std::string& question, int column) {
+  flashMessageLine(windowTable);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(windowTable, question, column);
+  hideCursor(windowTable);
+  return askYesNo(windowTable, HelpKey::Ignored);
 }
 
 void showModeCursor(Program& program) {
   if (program.edit.insertMode)
-    showBlockCursor(program.console);
+    showBlockCursor(program.windowTable);
   else
-    showUnderlineCursor(program.console);
+    showUnderlineCursor(program.windowTable);
 }

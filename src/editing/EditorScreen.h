@@ -8,10 +8,10 @@
 #include "state/Program.h"
 #include "ui/Prompts.h"
 
-void drawEditTitleBar(WindowTable& console);
-void drawEditLegend(WindowTable& console);
+void drawEditTitleBar(WindowTable& windowTable);
+void drawEditLegend(WindowTable& windowTable);
 // The short legend shown while a target position is chosen.
-void drawPositionLegend(WindowTable& console, const std::string& forwardLabel, const std::string& backwardLabel);
+void drawPositionLegend(WindowTable& windowTable, const std::string& forwardLabel, const std::string& backwardLabel);
 
 // Draws the whole text with the current sentence highlighted.
 void redisplayText(Program& program);
@@ -26,10 +26,10 @@ void putTextCell(Program& program, uint8_t character, uint8_t attribute, int col
 uint8_t shownCharacter(const Program& program, int sentence, int offset);
 
 // Editor prompts on the first row of the message line, in black on grey.
-void showEditorMessage(WindowTable& console, const std::string& message, int column);
-void eraseEditorMessage(WindowTable& console, const std::string& message, int column);
+void showEditorMessage(WindowTable& windowTable, const std::string& message, int column);
+void eraseEditorMessage(WindowTable& windowTable, const std::string& message, int column);
 // Flashes the message line, asks the (O/N) question there with the cursor hidden, and
 // returns askYesNo's answer; the question stays until the caller erases it.
-Answer askEditorQuestion(WindowTable& console, const std::string& question, int column);
+Answer askEditorQuestion(WindowTable& windowTable, const std::string& question, int column);
 // The block cursor in insert mode, the underline in overwrite mode.
 void showModeCursor(Program& program);

@@ -129,14 +129,14 @@ void printSentences(Program& program, PrinterDevice& printer) {
 }
 
 void showMessage(Program& program, const std::string& message) {
-  flashMessageLine(program.console);
+  flashMessageLine(program.windowTable);
   const int x = (MessageWidth - static_cast<int>(message.size())) / 2;
-  printText(program.console, message, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(program.windowTable, message, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }
 
 bool reportNotReady(Program& program) {
   showMessage(program, cp437("Impossible d'accéder à l'imprimante (ENTREE)"));
-  waitForEnter(program.console);
+  waitForEnter(program.windowTable);
   return false;
 }
 
@@ -144,7 +144,7 @@ bool reportNotReady(Program& program) {
 bool askForSheet(Program& program) {
   showMessage(program, cp437("Positionner votre feuille en début de page puis ENTREE"));
   for (;;) {
-    const Key key = readKey(program.console);
+    const Key key = readKey(program.windowTable);
     if (key == Key::Enter) return true;
     if (key == Key::Escape) return false;
   }
@@ -159,7 +159,7 @@ void printerPutRepeated(PrinterDevice& printer, uint8_t byte, int count) {
 }
 
 bool printTextOnPrinter(Program& program, uint8_t productionMode, bool textModified) {
-  if (!printerReady(program.console)) return reportNotReady(program);
+  if (!printerReady(program.windowTable)) return reportNotReady(program);
   PrinterDevice& printer = program.machine.printer();
   // A spooler that will not take the job is as good as a printer switched off.
   if (!printer.open()) return reportNotReady(program);

@@ -59,7 +59,7 @@ uint16_t charsFromCursorToEnd(const Program& program) {
 bool chooseTargetSentence(Program& program) {
   bool forward = false;
   for (;;) {
-    const Key key = readKey(program.console);
+    const Key key = readKey(program.windowTable);
     if (key == Key::Enter) return forward;
     if (key == Key::Right || key == Key::CtrlRight) {
       toNextSentence(program, program.text.sentenceCount);
@@ -96,27 +96,27 @@ void deleteSentence(Program& program, uint16_t sentence) {
 }
 
 void askToDeleteSentence(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   const std::string question = cp437("Voulez-vous réellement supprimer cette phrase ? (O/N)");
-  if (askEditorQuestion(console, question, DeleteQuestionColumn) == Answer::Yes) {
+  if (askEditorQuestion(windowTable, question, DeleteQuestionColumn) == Answer::Yes) {
     deleteSentence(program, program.edit.curSentence);
     redisplayText(program);
   }
-  eraseEditorMessage(console, question, DeleteQuestionColumn);
+  eraseEditorMessage(windowTable, question, DeleteQuestionColumn);
   showModeCursor(program);
 }
 
 bool moveSentence(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   Text& text = program.text;
   EditState& e = program.edit;
   if (text.sentenceCount == 1) return false;
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  drawPositionLegend(console, cp437("Curseur déb. phrase suiv."), cp437("Curseur déb. phrase préce."));
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
+  drawPositionLegend(windowTable, cp437("Curseur déb. phrase suiv."), cp437("Curseur déb. phrase préce."));
   const int source = e.curSentence;
-  flashMessageLine(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, sentencePrompt(), SentencePromptColumn);
+  flashMessageLine(windowTable);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(windowTable, sentencePrompt(), SentencePromptColumn);
   placeCursor(program);
 
   // The source stays highlighted while the cursor jumps from sentence to sentence.
@@ -134,8 +134,8 @@ bool moveSentence(Program& program) {
   e.charsAfter = charsFromCursorToEnd(program);
   e.cursorPtr = cursorAddress(program);
 
-  eraseEditorMessage(console, sentencePrompt(), SentencePromptColumn);
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  drawEditLegend(console);
+  eraseEditorMessage(windowTable, sentencePrompt(), SentencePromptColumn);
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
+  drawEditLegend(windowTable);
   return true;
 }

@@ -26,31 +26,31 @@ constexpr int WordPromptColumn = 22;
 constexpr uint16_t EditLegendLeft = 45, LegendLeft = 46, LegendRight = 79;
 
 void startEditing(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   EditState& e = program.edit;
-  drawEditTitleBar(console);
-  console.windows[LegendBox].left = EditLegendLeft;
-  console.windows[LegendBox].right = LegendRight;
-  console.currentWindow = TextWindow;
+  drawEditTitleBar(windowTable);
+  windowTable.windows[LegendBox].left = EditLegendLeft;
+  windowTable.windows[LegendBox].right = LegendRight;
+  windowTable.currentWindow = TextWindow;
   e = EditState{};
   for (int i = 0; i < program.text.sentenceCount; ++i) e.textSize += program.text.table[i].size;
   e.rowsShown = EditorLayout::Height - 1;
   e.charsAfter = e.textSize - 1;
-  clearWindow(console, TextWindow, Colour::BlackOnGrey);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  drawEditLegend(console);
+  clearWindow(windowTable, TextWindow, Colour::BlackOnGrey);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
+  drawEditLegend(windowTable);
   redisplayText(program);
   e.windowCells = EditorLayout::WindowCells;
-  showBlockCursor(console);
+  showBlockCursor(windowTable);
   e.insertMode = true;
 }
 
 bool confirmLeaving(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   const std::string question = cp437("Voulez-vous réellement arrêter les modifications? (O/N)");
-  if (askEditorQuestion(console, question, LeaveQuestionColumn) == Answer::Yes) return true;
-  eraseEditorMessage(console, question, LeaveQuestionColumn);
+  if (askEditorQuestion(windowTable, question, LeaveQuestionColumn) == Answer::Yes) return true;
+  eraseEditorMessage(windowTable, question, LeaveQuestionColumn);
   showModeCursor(program);
   return false;
 }
@@ -71,14 +71,14 @@ void toggleInsertMode(Program& program) {
 void moveSentenceCommand(Program& program) {
   moveSentence(program);
   redisplayText(program);
-  eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
+  eraseEditorMessage(program.windowTable, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
 }
 
 void moveWordCommand(Program& program) {
   moveWord(program, program.edit.curSentence);
   redisplayText(program);
-  eraseEditorMessage(program.console, cp437("placer avant quel mot ?"), WordPromptColumn);
-  eraseEditorMessage(program.console, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
+  eraseEditorMessage(program.windowTable, cp437("placer avant quel mot ?"), WordPromptColumn);
+  eraseEditorMessage(program.windowTable, cp437("placer avant quelle phrase ?"), SentencePromptColumn);
 }
 
 std::optional<Direction> arrowDirection(Key key) {
@@ -135,10 +135,10 @@ void editText(Program& program) {
     program.edit.cursorPtr = cursorAddress(program);
     placeCursor(program);
     program.textShown.showEditorSentence(program.edit.curSentence);
-    if (handleKey(program, readKey(program.console))) break;
+    if (handleKey(program, readKey(program.windowTable))) break;
   }
   program.textShown.showProduction(program.text.sentenceCount);
-  clearWindow(program.console, MessageLine, Colour::BlackOnGrey);
-  program.console.windows[LegendBox].left = LegendLeft;
-  hideCursor(program.console);
+  clearWindow(program.windowTable, MessageLine, Colour::BlackOnGrey);
+  program.windowTable.windows[LegendBox].left = LegendLeft;
+  hideCursor(program.windowTable);
 }

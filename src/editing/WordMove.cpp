@@ -53,17 +53,17 @@ int previousWordStartWithin(const Text& text, int position, int start) {
   return p + 1;
 }
 
-void reportNotOnWord(WindowTable& console) {
-  flashMessageLine(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, cp437("Positionner le curseur sur un mot (ESC)"), NotOnWordColumn);
-  readRawKey(console);
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
+void reportNotOnWord(WindowTable& windowTable) {
+  flashMessageLine(windowTable);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(windowTable, cp437("Positionner le curseur sur un mot (ESC)"), NotOnWordColumn);
+  readRawKey(windowTable);
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
 }
 
-void restoreEditLegend(WindowTable& console) {
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  drawEditLegend(console);
+void restoreEditLegend(WindowTable& windowTable) {
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
+  drawEditLegend(windowTable);
 }
 
 void goToWordStart(Program& program, const Move& move) {
@@ -90,7 +90,7 @@ int chooseTarget(Program& program, const Move& move) {
   int target = move.word;
   for (;;) {
     if (placeCursor(program)) markWord(program, move);
-    const Key key = readKey(program.console);
+    const Key key = readKey(program.windowTable);
     if (key == Key::Enter) return target;
     if ((key == Key::Left || key == Key::CtrlLeft) && target != move.start) {
       target = previousWordStartWithin(program.text, target, move.start);
@@ -128,26 +128,26 @@ void placeWordBackward(Text& text, const Move& move, int target, const SavedWord
 }  // namespace
 
 void moveWord(Program& program, uint16_t sentence) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   Text& text = program.text;
   const SentenceEntry entry = text.table[sentence];
   Move move{sentence, entry.start, entry.start + entry.size, 0, 0};
   if (program.edit.curOffset == entry.size - 1 || separates(text.buffer[cursorAddress(program)])) {
-    reportNotOnWord(console);
+    reportNotOnWord(windowTable);
     return;
   }
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
-  drawPositionLegend(console, cp437("Curseur début mot suivant"), cp437("Curseur début mot précéd."));
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  showEditorMessage(console, cp437("placer avant quel mot ?"), WordPromptColumn);
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
+  drawPositionLegend(windowTable, cp437("Curseur début mot suivant"), cp437("Curseur début mot précéd."));
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  showEditorMessage(windowTable, cp437("placer avant quel mot ?"), WordPromptColumn);
   redisplayText(program);
 
   goToWordStart(program, move);
   move.word = cursorAddress(program);
   move.length = wordLength(text.at(move.word));
   if (move.length > LongestMovableWord) {
-    clearWindow(console, MessageLine, Colour::BlackOnGrey);
-    restoreEditLegend(console);
+    clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+    restoreEditLegend(windowTable);
     return;
   }
   markWord(program, move);
@@ -170,5 +170,5 @@ void moveWord(Program& program, uint16_t sentence) {
     }
   }
   if (move.terminatorBlanked) text.buffer[move.end - 1] = '\0';
-  restoreEditLegend(console);
+  restoreEditLegend(windowTable);
 }

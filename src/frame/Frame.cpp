@@ -25,57 +25,57 @@ constexpr int MessageAreaLeft = 15;
 constexpr int MessageAreaWidth = 66;
 
 void clearWholeScreen(Program& program) {
-  WindowTable& console = program.console;
-  const Window saved = console.windows[Windows::MenuBox];
-  console.windows[Windows::MenuBox] = {1, 1, ScreenColumns, ScreenRows};
-  clearWindow(console, Windows::MenuBox, program.defaultAttribute);
-  console.windows[Windows::MenuBox] = saved;
-  moveCursor(console, 1, 1);
+  WindowTable& windowTable = program.windowTable;
+  const Window saved = windowTable.windows[Windows::MenuBox];
+  windowTable.windows[Windows::MenuBox] = {1, 1, ScreenColumns, ScreenRows};
+  clearWindow(windowTable, Windows::MenuBox, program.defaultAttribute);
+  windowTable.windows[Windows::MenuBox] = saved;
+  moveCursor(windowTable, 1, 1);
 }
 
 void drawSelectionScreen(Program& program) {
-  WindowTable& console = program.console;
-  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  drawTitleBar(console, {{SelectionTitle, 26}});
+  WindowTable& windowTable = program.windowTable;
+  clearWindow(windowTable, Windows::WorkArea, Colour::WhiteOnBlack);
+  drawTitleBar(windowTable, {{SelectionTitle, 26}});
 
-  Window& message = console.windows[Windows::MessageLine];
+  Window& message = windowTable.windows[Windows::MessageLine];
   message.left = 1;
-  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(console, Bar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(console, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(console, Bar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, Bar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, Bar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
   message.left = MessageAreaLeft;
-  printText(console, ChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, ChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }
 
 void showBaseName(Program& program) {
-  WindowTable& console = program.console;
-  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
-  console.windows[Windows::MessageLine].left = 1;
-  printText(console, "            ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  WindowTable& windowTable = program.windowTable;
+  clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
+  windowTable.windows[Windows::MessageLine].left = 1;
+  printText(windowTable, "            ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
   // The name without its dot and three-letter extension.
   const std::string& name = program.baseFileName;
   std::string bare = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  printText(console, bare, 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, bare, 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
   // The base-name field's own border stays; the message area starts after it.
-  console.windows[Windows::MessageLine].left = MessageAreaLeft;
+  windowTable.windows[Windows::MessageLine].left = MessageAreaLeft;
 }
 
 // true when the user confirmed leaving the program.
 bool askToQuit(Program& program) {
-  WindowTable& console = program.console;
-  flashMessageLine(console);
-  printText(console, QuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(QuitQuestion.size())), 1,
+  WindowTable& windowTable = program.windowTable;
+  flashMessageLine(windowTable);
+  printText(windowTable, QuitQuestion, centredColumn(MessageAreaWidth, static_cast<int>(QuitQuestion.size())), 1,
             Windows::MessageLine, Colour::BlackOnGrey);
-  if (askYesNo(console, HelpKey::Ignored) == Answer::Yes) return true;
-  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
+  if (askYesNo(windowTable, HelpKey::Ignored) == Answer::Yes) return true;
+  clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
   return false;
 }
 
 void runSelectionCycles(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   for (;;) {
-    hideCursor(console);
+    hideCursor(windowTable);
     setFrameWindows(program);
     drawSelectionScreen(program);
     if (chooseBaseFile(program, "*.VLX", Windows::FileList) == 255) {
@@ -90,9 +90,9 @@ void runSelectionCycles(Program& program) {
 }  // namespace
 
 void setFrameWindows(Program& program) {
-  program.console.windows = WindowArray{{
+  program.windowTable.windows = WindowArray{{
       {3, 7, 38, 13},
-      program.console.windows[Windows::TextWindow],
+      program.windowTable.windows[Windows::TextWindow],
       {46, 0, 79, 0},
       {1, 1, 80, 1},
       {1, 25, 80, 25},
@@ -100,7 +100,7 @@ void setFrameWindows(Program& program) {
       {1, 2, 80, 24},
       {41, 2, 80, 24},
       {1, 2, 40, 24},
-      program.console.windows[Windows::ChoiceBox],
+      program.windowTable.windows[Windows::ChoiceBox],
       {42, 0, 78, 0},
   }};
 }
@@ -128,15 +128,15 @@ void showLogo(Program& program, const std::string& name) {
 
 void installDiskErrorHandler(Program& program) {
   program.machine.setCriticalErrorHandler([&program] {
-    WindowTable& console = program.console;
-    console.windows[Windows::MessageLine].left = MessageAreaLeft;
-    flashMessageLine(console);
+    WindowTable& windowTable = program.windowTable;
+    windowTable.windows[Windows::MessageLine].left = MessageAreaLeft;
+    flashMessageLine(windowTable);
     const int x = centredColumn(MessageAreaWidth, static_cast<int>(DiskError.size()));
-    printText(console, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+    printText(windowTable, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
     for (;;) {
-      const Key key = readKey(console);
+      const Key key = readKey(windowTable);
       if (key == Key::Enter) {
-        eraseText(console, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
+        eraseText(windowTable, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);
         return;
       }
       // Escape leaves the message standing; the call fails all the same.
@@ -146,16 +146,16 @@ void installDiskErrorHandler(Program& program) {
 }
 
 void runVarilexe(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   const CursorPosition at = program.machine.cursorPosition();
   program.defaultAttribute =
       program.machine.displayMemory()[((at.row - 1) * ScreenColumns + (at.column - 1)) * 2 + 1] & 0x7F;
   // The handler already answers for the logo file, and it needs the message line.
   setFrameWindows(program);
   installDiskErrorHandler(program);
-  hideCursor(console);
+  hideCursor(windowTable);
   showLogo(program, "varilogo");
-  readRawKey(console);
+  readRawKey(windowTable);
   clearWholeScreen(program);
   runSelectionCycles(program);
   clearWholeScreen(program);

@@ -23,7 +23,7 @@ bool escapeTyped(Machine& machine) { return machine.keyWaiting() && machine.read
 
 class AutomaticSession {
  public:
-  explicit AutomaticSession(Program& program) : program_(program), console_(program.console) {}
+  explicit AutomaticSession(Program& program) : program_(program), windowTable_(program.windowTable) {}
   uint8_t run();
 
  private:
@@ -31,7 +31,7 @@ class AutomaticSession {
   void typeSentence(uint16_t length);
 
   Program& program_;
-  WindowTable& console_;
+  WindowTable& windowTable_;
   uint8_t count_ = 0;
   int row_ = 1;
   uint16_t out_ = 0;
@@ -43,7 +43,7 @@ class AutomaticSession {
 // when Escape was typed.
 bool AutomaticSession::drawConstruction(uint8_t& construction) {
   do {
-    if (escapeTyped(console_.machine)) return false;
+    if (escapeTyped(windowTable_.machine)) return false;
     construction = static_cast<uint8_t>(program_.production.random.below(ConstructionCount));
   } while (!constructionAllowed(program_, construction, previous_));
   return true;
@@ -51,14 +51,14 @@ bool AutomaticSession::drawConstruction(uint8_t& construction) {
 
 void AutomaticSession::typeSentence(uint16_t length) {
   const char* sentence = program_.text.at(out_);
-  printText(console_, " ", 1, row_, TextWindow, Colour::WhiteOnBlack);
-  console_.machine.pause(Pauses::BeforeSentence);
-  typeText(console_, sentence, 1, row_, TextWindow, Colour::BlackOnGrey, Colour::WhiteOnBlack);
+  printText(windowTable_, " ", 1, row_, TextWindow, Colour::WhiteOnBlack);
+  windowTable_.machine.pause(Pauses::BeforeSentence);
+  typeText(windowTable_, sentence, 1, row_, TextWindow, Colour::BlackOnGrey, Colour::WhiteOnBlack);
   // Wiping the block moves the end position one cell on: a sentence whose final space
   // is in column 39 or 40 leaves an empty row before the next one.
-  printText(console_, " ", console_.printEndColumn, console_.printEndRow, TextWindow, Colour::BlackOnGrey);
-  showCapital(console_, sentence, row_, Colour::BlackOnGrey);
-  row_ = console_.printEndRow + 1;
+  printText(windowTable_, " ", windowTable_.printEndColumn, windowTable_.printEndRow, TextWindow, Colour::BlackOnGrey);
+  showCapital(windowTable_, sentence, row_, Colour::BlackOnGrey);
+  row_ = windowTable_.printEndRow + 1;
   program_.text.table[count_] = {out_, static_cast<uint16_t>(length + 1)};
   ++count_;
   program_.textShown.showProduction(count_);
@@ -66,8 +66,8 @@ void AutomaticSession::typeSentence(uint16_t length) {
 }
 
 uint8_t AutomaticSession::run() {
-  showModeTitle(console_, cp437("║ TEXTE AUTOMATIQUE   "));
-  drawTextWindow(console_);
+  showModeTitle(windowTable_, cp437("║ TEXTE AUTOMATIQUE   "));
+  drawTextWindow(windowTable_);
   for (;;) {
     uint8_t construction = 0;
     if (!drawConstruction(construction)) return 0;
@@ -77,8 +77,8 @@ uint8_t AutomaticSession::run() {
     if (!program_.text.store(out_, draft_.c_str(), draft_.length)) break;
     typeSentence(draft_.length);
   }
-  showProductionMessage(console_, cp437("Appuyer sur ENTREE pour passer à la suite"));
-  waitForEnter(console_);
+  showProductionMessage(windowTable_, cp437("Appuyer sur ENTREE pour passer à la suite"));
+  waitForEnter(windowTable_);
   return count_;
 }
 

@@ -107,6 +107,6 @@ void composeSentence(Program& program, uint8_t construction, SentenceDraft& out)
     appendGroup(out, program.categoryList.entries[index]);
     if (element == AttributiveVerbElement) appendGroup(out, drawGroup(program, Attribute));
   }
-  padSentence(program.console, out.text.data(), Windows::TextWindow);
+  padSentence(program.windowTable, out.text.data(), Windows::TextWindow);
   out.length = static_cast<uint16_t>(std::strlen(out.c_str()));
 }

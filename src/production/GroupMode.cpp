@@ -77,10 +77,10 @@ struct CursorCell {
 };
 
 struct GroupSession {
-  explicit GroupSession(Program& p) : program(p), console(p.console) {}
+  explicit GroupSession(Program& p) : program(p), windowTable(p.windowTable) {}
 
   Program& program;
-  WindowTable& console;
+  WindowTable& windowTable;
   uint8_t n = 0;  // sentences ended so far
   int startRow = 1;
   uint16_t sentenceStart = 0;
@@ -99,57 +99,57 @@ struct GroupSession {
 
 // ---- The screen ----
 
-void putScreenCell(WindowTable& console, int column, int row, uint8_t character) {
-  const WindowScope scope(console, TitleBar);  // its top-left cell is the screen's
-  putCell(console, character, Colour::BlackOnGrey, column - 1, row - 1);
+void putScreenCell(WindowTable& windowTable, int column, int row, uint8_t character) {
+  const WindowScope scope(windowTable, TitleBar);  // its top-left cell is the screen's
+  putCell(windowTable, character, Colour::BlackOnGrey, column - 1, row - 1);
 }
 
-void clearValueField(WindowTable& console, int row) {
-  Window& field = console.windows[ScratchBox];
+void clearValueField(WindowTable& windowTable, int row) {
+  Window& field = windowTable.windows[ScratchBox];
   field.top = field.bottom = static_cast<uint16_t>(row);
-  clearWindow(console, ScratchBox, Colour::BlackOnGrey);
+  clearWindow(windowTable, ScratchBox, Colour::BlackOnGrey);
 }
 
 // The menu box, its separators and the two compartments of the value fields on its right.
 void drawChoicePanel(GroupSession& s) {
-  WindowTable& console = s.console;
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+  WindowTable& windowTable = s.windowTable;
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
   showProductionMenuLegend(s.program);
-  drawBox(console, 45, 15, 59, 23, Colour::BlackOnGrey, BoxStyle::Single);
-  clearWindow(console, ChoiceBox, Colour::BlackOnGrey);
-  drawHorizontalLine(console, 45, 59, 17, LineKind::Single, Colour::BlackOnGrey);
-  for (int row : {19, 21, 23}) drawHorizontalLine(console, 45, 79, row, LineKind::Single, Colour::BlackOnGrey);
-  drawVerticalLine(console, 79, 19, 23, LineKind::Single, Colour::BlackOnGrey);
-  putScreenCell(console, 45, 23, 0xC0);  // └
-  putScreenCell(console, 79, 23, 0xD9);  // ┘
-  putScreenCell(console, 79, 19, 0xBF);  // ┐
-  putScreenCell(console, 79, 21, 0xB3);  // │
-  putScreenCell(console, 59, 23, 0xC1);  // ┴
-  clearValueField(console, CategoryFieldRow);
-  clearValueField(console, KeywordFieldRow);
+  drawBox(windowTable, 45, 15, 59, 23, Colour::BlackOnGrey, BoxStyle::Single);
+  clearWindow(windowTable, ChoiceBox, Colour::BlackOnGrey);
+  drawHorizontalLine(windowTable, 45, 59, 17, LineKind::Single, Colour::BlackOnGrey);
+  for (int row : {19, 21, 23}) drawHorizontalLine(windowTable, 45, 79, row, LineKind::Single, Colour::BlackOnGrey);
+  drawVerticalLine(windowTable, 79, 19, 23, LineKind::Single, Colour::BlackOnGrey);
+  putScreenCell(windowTable, 45, 23, 0xC0);  // └
+  putScreenCell(windowTable, 79, 23, 0xD9);  // ┘
+  putScreenCell(windowTable, 79, 19, 0xBF);  // ┐
+  putScreenCell(windowTable, 79, 21, 0xB3);  // │
+  putScreenCell(windowTable, 59, 23, 0xC1);  // ┴
+  clearValueField(windowTable, CategoryFieldRow);
+  clearValueField(windowTable, KeywordFieldRow);
 }
 
 void wipeBlock(GroupSession& s) {
   if (!s.cursor.shown) return;
-  printText(s.console, " ", s.cursor.column, s.cursor.row, TextWindow, Colour::BlackOnGrey);
+  printText(s.windowTable, " ", s.cursor.column, s.cursor.row, TextWindow, Colour::BlackOnGrey);
 }
 
 void drawBlock(GroupSession& s, int column, int row) {
   s.cursor = CursorCell{true, column, row};
   const char block[] = {static_cast<char>(BlockCharacter), '\0'};
-  printText(s.console, block, column, row, TextWindow, Colour::WhiteOnBlack);
+  printText(s.windowTable, block, column, row, TextWindow, Colour::WhiteOnBlack);
 }
 
 // The sentence under construction again, with the block after it while that cell is in the window.
 void showSentence(GroupSession& s) {
-  WindowTable& console = s.console;
-  printText(console, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
-  if (console.printEndRow <= TextRows)
-    drawBlock(s, console.printEndColumn, console.printEndRow);
+  WindowTable& windowTable = s.windowTable;
+  printText(windowTable, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
+  if (windowTable.printEndRow <= TextRows)
+    drawBlock(s, windowTable.printEndColumn, windowTable.printEndRow);
   else
     s.cursor.shown = false;  // a stale cell must not be wiped over the text later
-  showCapital(console, s.sentence(), s.startRow, Colour::BlackOnGrey);
-  s.lastRow = console.printEndRow;
+  showCapital(windowTable, s.sentence(), s.startRow, Colour::BlackOnGrey);
+  s.lastRow = windowTable.printEndRow;
 }
 
 // The 1-based window row of the last character, wrapped as printText wraps, without its row limit.
@@ -176,15 +176,15 @@ std::string valueText(ValueList list, int v) {
 }
 
 ValueChoice chooseValue(GroupSession& s, ValueList list, int first) {
-  WindowTable& console = s.console;
+  WindowTable& windowTable = s.windowTable;
   const int row = list == ValueList::Categories ? CategoryFieldRow : KeywordFieldRow;
   const int count = valueCount(s, list);
   int v = first < count ? first : 0;
   for (;;) {
-    clearValueField(console, row);
+    clearValueField(windowTable, row);
     const std::string text = valueText(list, v);
-    printText(console, text, (19 - static_cast<int>(text.size())) / 2 + 1, 1, ScratchBox, Colour::BlackOnGrey);
-    const Key key = readKey(console);
+    printText(windowTable, text, (19 - static_cast<int>(text.size())) / 2 + 1, 1, ScratchBox, Colour::BlackOnGrey);
+    const Key key = readKey(windowTable);
     if (key == Key::Left) v = (v + count - 1) % count;
     if (key == Key::Right) v = (v + 1) % count;
     ValueChoice result{ValueExit::Chosen, v};
@@ -196,7 +196,7 @@ ValueChoice chooseValue(GroupSession& s, ValueList list, int first) {
       result.exit = ValueExit::Escape;
     else if (key != Key::Enter)
       continue;
-    clearValueField(console, row);
+    clearValueField(windowTable, row);
     return result;
   }
 }
@@ -228,8 +228,8 @@ bool textIsFull(GroupSession& s) {
 }
 
 void reportFullText(GroupSession& s) {
-  showProductionMessage(s.console, cp437(TextFullMessage));
-  waitForEnter(s.console);
+  showProductionMessage(s.windowTable, cp437(TextFullMessage));
+  waitForEnter(s.windowTable);
 }
 
 // Appends a group of the chosen entry. The group is kept only when the whole sentence still
@@ -286,7 +286,7 @@ void drawKindMenu(GroupSession& s, int selection) {
   const std::string items[] = {"Fin texte", "Fin phrase", production.categoryLabel, production.keywordLabel};
   for (int i = 0; i < 4; ++i) {
     const uint8_t attribute = i == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
-    printText(s.console, items[i], 1, 1 + 2 * i, ChoiceBox, attribute);
+    printText(s.windowTable, items[i], 1, 1 + 2 * i, ChoiceBox, attribute);
   }
 }
 
@@ -300,7 +300,7 @@ KindMenuResult groupKindMenu(GroupSession& s) {
       if (useValueField(s, list, selection, result)) return result;
       continue;
     }
-    const Key key = readKey(s.console);
+    const Key key = readKey(s.windowTable);
     if (key == Key::Escape) return KindMenuResult::Back;
     if (key == Key::Down) selection = (selection + 1) % 4;
     if (key == Key::Up) selection = (selection + 3) % 4;
@@ -338,7 +338,7 @@ void takeBackGroup(GroupSession& s) {
     s.sentenceStart = text.table[s.n].start;
   }
   --s.depth;
-  eraseText(s.console, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
+  eraseText(s.windowTable, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
   wipeBlock(s);
   const GroupLevel& level = s.history[s.depth];
   *text.at(level.groupStart) = '\0';
@@ -349,17 +349,17 @@ void takeBackGroup(GroupSession& s) {
 }
 
 void endSentence(GroupSession& s) {
-  WindowTable& console = s.console;
+  WindowTable& windowTable = s.windowTable;
   if (s.sentenceLength() == 0) {
-    showProductionMessage(console, cp437(NoSentence));
-    waitForEnter(console);
-    eraseProductionMessage(console, cp437(NoSentence));
+    showProductionMessage(windowTable, cp437(NoSentence));
+    waitForEnter(windowTable);
+    eraseProductionMessage(windowTable, cp437(NoSentence));
     return;
   }
   resetAgreement(s.program.production);
-  printText(console, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
+  printText(windowTable, s.sentence(), 1, s.startRow, TextWindow, Colour::BlackOnGrey);
   wipeBlock(s);
-  showCapital(console, s.sentence(), s.startRow, Colour::BlackOnGrey);
+  showCapital(windowTable, s.sentence(), s.startRow, Colour::BlackOnGrey);
   closeSentence(s);
   s.sentenceStartRows[s.n] = static_cast<uint8_t>(s.lastRow + 1);
   s.startRow = s.sentenceStartRows[s.n];
@@ -376,23 +376,23 @@ void endSentence(GroupSession& s) {
 
 // true when the user confirmed the end of the text.
 bool confirmEndOfText(GroupSession& s) {
-  WindowTable& console = s.console;
-  showProductionMessage(console, cp437(StopQuestion));
-  if (askYesNo(console, HelpKey::Ignored) != Answer::Yes) {
-    eraseProductionMessage(console, cp437(StopQuestion));
+  WindowTable& windowTable = s.windowTable;
+  showProductionMessage(windowTable, cp437(StopQuestion));
+  if (askYesNo(windowTable, HelpKey::Ignored) != Answer::Yes) {
+    eraseProductionMessage(windowTable, cp437(StopQuestion));
     return false;
   }
   if (!s.sentenceJustEnded) {
-    showCapital(console, s.sentence(), s.startRow, Colour::BlackOnGrey);
+    showCapital(windowTable, s.sentence(), s.startRow, Colour::BlackOnGrey);
     closeSentence(s);
   }
   return true;
 }
 
 void startText(GroupSession& s) {
-  WindowTable& console = s.console;
-  showModeTitle(console, cp437(Title));
-  drawTextWindow(console);
+  WindowTable& windowTable = s.windowTable;
+  showModeTitle(windowTable, cp437(Title));
+  drawTextWindow(windowTable);
   drawChoicePanel(s);
   ProductionState& production = s.program.production;
   *s.program.text.at(0) = '\0';
@@ -412,7 +412,7 @@ uint8_t groupMode(Program& program) {
     s.startRow = s.sentenceStartRows[s.n];
     program.textShown.showProduction(s.n, s.sentenceStart);
     const KindMenuResult result = groupKindMenu(s);
-    eraseProductionMessage(s.console, cp437(TextFullMessage));
+    eraseProductionMessage(s.windowTable, cp437(TextFullMessage));
     switch (result) {
       case KindMenuResult::TextFull:
         closeSentence(s);

@@ -30,5 +30,5 @@ void showProductionMenuLegend(Program& program) {
   const LegendEntry entries[] = {{cp437("Choisir une option"), "ENTREE"},
                                  {cp437("Revenir choix précédent"), "ESC"},
                                  {cp437("Se positionner sur option"), program.production.moveKeyLabel}};
-  drawLegend(program.console, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
+  drawLegend(program.windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }

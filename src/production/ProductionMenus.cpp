@@ -38,15 +38,15 @@ std::string entryBlock(const std::vector<std::string>& items) {
 }
 
 void drawHelpBox(Program& program, const MenuScreen& screen) {
-  WindowTable& console = program.console;
-  Window& box = console.windows[ScratchBox];
+  WindowTable& windowTable = program.windowTable;
+  Window& box = windowTable.windows[ScratchBox];
   box = Window{HelpLeft, HelpTop, HelpRight, static_cast<uint16_t>(screen.helpBottom)};
-  drawBox(console, HelpLeft - 1, HelpTop - 1, HelpRight + 1, screen.helpBottom + 1, Colour::BlackOnGrey,
+  drawBox(windowTable, HelpLeft - 1, HelpTop - 1, HelpRight + 1, screen.helpBottom + 1, Colour::BlackOnGrey,
           BoxStyle::Single);
-  clearWindow(console, ScratchBox, Colour::BlackOnGrey);
+  clearWindow(windowTable, ScratchBox, Colour::BlackOnGrey);
   int row = 1;
   for (const std::string& paragraph : screen.paragraphs) {
-    printText(console, paragraph, HelpParagraphColumn, row, ScratchBox, Colour::BlackOnGrey);
+    printText(windowTable, paragraph, HelpParagraphColumn, row, ScratchBox, Colour::BlackOnGrey);
     row = lastPrintedRow(program) + 1;
   }
   // Group mode's value fields use the same window on the right of its box.
@@ -55,24 +55,25 @@ void drawHelpBox(Program& program, const MenuScreen& screen) {
 }
 
 uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initial) {
-  WindowTable& console = program.console;
-  clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
-  drawBox(console, MenuFrameLeft, MenuFrameTop, MenuFrameRight, MenuFrameBottom, Colour::BlackOnGrey, BoxStyle::Double);
-  clearWindow(console, MenuBox, Colour::BlackOnGrey);
+  WindowTable& windowTable = program.windowTable;
+  clearWindow(windowTable, WorkArea, Colour::WhiteOnMagenta);
+  drawBox(windowTable, MenuFrameLeft, MenuFrameTop, MenuFrameRight, MenuFrameBottom, Colour::BlackOnGrey,
+          BoxStyle::Double);
+  clearWindow(windowTable, MenuBox, Colour::BlackOnGrey);
   const int headingX = centredColumn(HeadingAreaWidth, static_cast<int>(screen.heading.size()));
-  printText(console, screen.heading, headingX, HeadingRow, WorkArea, Colour::WhiteOnMagenta);
+  printText(windowTable, screen.heading, headingX, HeadingRow, WorkArea, Colour::WhiteOnMagenta);
   showProductionMenuLegend(program);
   drawHelpBox(program, screen);
   const std::string entries = entryBlock(screen.items);
   const MenuLayout layout{.window = MenuBox, .rowStep = 2, .firstRow = 2};
-  return chooseFromMenu(console, entries.data(), ItemCount, layout, initial);
+  return chooseFromMenu(windowTable, entries.data(), ItemCount, layout, initial);
 }
 
 }  // namespace
 
 int lastPrintedRow(const Program& program) {
-  const WindowTable& console = program.console;
-  return console.printEndColumn == 1 ? console.printEndRow - 1 : console.printEndRow;
+  const WindowTable& windowTable = program.windowTable;
+  return windowTable.printEndColumn == 1 ? windowTable.printEndRow - 1 : windowTable.printEndRow;
 }
 
 uint8_t chooseProductionMode(Program& program, uint8_t initial) {

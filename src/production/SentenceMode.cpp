@@ -25,18 +25,18 @@ constexpr int MaxProposalDraws = 1000;
 
 constexpr int LegendTop = 4;
 
-void showLegend(WindowTable& console) {
-  clearWindow(console, SidePanel, Colour::WhiteOnMagenta);
+void showLegend(WindowTable& windowTable) {
+  clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
   const LegendEntry entries[] = {{cp437("Stopper la création"), "S"},
                                  {cp437("Arrière"), "ESC"},
                                  {cp437("Accepter la phrase"), "A"},
                                  {cp437("Refuser la phrase"), "R"}};
-  drawLegend(console, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
+  drawLegend(windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 
 class SentenceSession {
  public:
-  explicit SentenceSession(Program& program) : program_(program), console_(program.console) {}
+  explicit SentenceSession(Program& program) : program_(program), windowTable_(program.windowTable) {}
   uint8_t run();
 
  private:
@@ -47,7 +47,7 @@ class SentenceSession {
   const char* proposal() const { return program_.text.at(out_); }
 
   Program& program_;
-  WindowTable& console_;
+  WindowTable& windowTable_;
   uint8_t count_ = 0;  // accepted sentences, entries 0 to count_ - 1 of the table
   int row_ = 1;        // row of the text window where the proposal starts
   uint16_t out_ = 0;   // offset of the proposal in TextBuffer
@@ -66,16 +66,16 @@ bool SentenceSession::propose() {
     if (textRows(draft_.length) - 1 + row_ > LastRow) continue;
     if (!program_.text.store(out_, draft_.c_str(), draft_.length)) continue;
     proposalLength_ = draft_.length;
-    typeText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack, Colour::BlackOnGrey);
-    showCapital(console_, proposal(), row_, Colour::WhiteOnBlack);
+    typeText(windowTable_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack, Colour::BlackOnGrey);
+    showCapital(windowTable_, proposal(), row_, Colour::WhiteOnBlack);
     return true;
   }
   return false;
 }
 
 void SentenceSession::accept() {
-  printText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
-  showCapital(console_, proposal(), row_, Colour::BlackOnGrey);
+  printText(windowTable_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+  showCapital(windowTable_, proposal(), row_, Colour::BlackOnGrey);
   row_ += textRows(proposalLength_);
   program_.text.table[count_] = {out_, static_cast<uint16_t>(proposalLength_ + 1)};
   ++count_;
@@ -84,37 +84,37 @@ void SentenceSession::accept() {
 
 // The last accepted sentence becomes the proposal again, highlighted where it stood.
 void SentenceSession::takeBack() {
-  eraseText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+  eraseText(windowTable_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
   --count_;
   const SentenceEntry entry = program_.text.table[count_];
   proposalLength_ = static_cast<uint16_t>(entry.size - 1);
   row_ -= textRows(proposalLength_);
   out_ = entry.start;
-  printText(console_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack);
-  showCapital(console_, proposal(), row_, Colour::WhiteOnBlack);
+  printText(windowTable_, proposal(), 1, row_, TextWindow, Colour::WhiteOnBlack);
+  showCapital(windowTable_, proposal(), row_, Colour::WhiteOnBlack);
 }
 
 uint8_t SentenceSession::textFull() {
   program_.textShown.showProduction(count_);
-  showProductionMessage(console_, cp437("Votre texte a atteint la taille maximun ! (ENTREE)"));
-  waitForEnter(console_);
+  showProductionMessage(windowTable_, cp437("Votre texte a atteint la taille maximun ! (ENTREE)"));
+  waitForEnter(windowTable_);
   return count_;
 }
 
 uint8_t SentenceSession::run() {
-  showModeTitle(console_, cp437("║ PHRASES PAR PHRASES "));
-  drawTextWindow(console_);
-  showLegend(console_);
+  showModeTitle(windowTable_, cp437("║ PHRASES PAR PHRASES "));
+  drawTextWindow(windowTable_);
+  showLegend(windowTable_);
   if (!propose()) return textFull();
   for (;;) {
     program_.textShown.showProduction(count_, out_);
-    const Key key = readKey(console_);
+    const Key key = readKey(windowTable_);
     bool newProposal = false;
     if (key == Key::character('A') || key == Key::character('a') || key == Key::Enter) {
       accept();
       newProposal = true;
     } else if (key == Key::character('R') || key == Key::character('r')) {
-      eraseText(console_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
+      eraseText(windowTable_, proposal(), 1, row_, TextWindow, Colour::BlackOnGrey);
       newProposal = true;
     } else if (key == Key::character('S') || key == Key::character('s')) {
       return count_;

@@ -34,10 +34,10 @@ constexpr int ProductionMessageWidth = 65;
 
 // Writes one cell at 1-based screen coordinates through the work area, which covers
 // the whole body of the screen.
-void putScreenCell(WindowTable& console, int column, int row, uint8_t character, uint8_t attribute) {
-  const WindowScope scope(console, WorkArea);
-  const Window& area = console.windows[WorkArea];
-  putCell(console, character, attribute, column - area.left, row - area.top);
+void putScreenCell(WindowTable& windowTable, int column, int row, uint8_t character, uint8_t attribute) {
+  const WindowScope scope(windowTable, WorkArea);
+  const Window& area = windowTable.windows[WorkArea];
+  putCell(windowTable, character, attribute, column - area.left, row - area.top);
 }
 
 // Leading blanks go, and every run of blanks becomes one blank; a single final blank
@@ -56,21 +56,21 @@ std::size_t squeezeBlanks(char* text) {
 
 }  // namespace
 
-void setProductionWindows(WindowTable& console) { console.windows = ProductionWindows; }
+void setProductionWindows(WindowTable& windowTable) { windowTable.windows = ProductionWindows; }
 
-void drawTextWindow(WindowTable& console) {
-  clearWindow(console, WorkArea, Colour::WhiteOnMagenta);
-  clearWindow(console, TextWindow, Colour::BlackOnGrey);
+void drawTextWindow(WindowTable& windowTable) {
+  clearWindow(windowTable, WorkArea, Colour::WhiteOnMagenta);
+  clearWindow(windowTable, TextWindow, Colour::BlackOnGrey);
   for (int column = 3; column <= 42; ++column)
-    putScreenCell(console, column, 23, UpperHalfBlock, Colour::WhiteOnMagenta);
-  for (int row = 4; row <= 22; ++row) putScreenCell(console, 42, row, FullBlock, Colour::WhiteOnMagenta);
+    putScreenCell(windowTable, column, 23, UpperHalfBlock, Colour::WhiteOnMagenta);
+  for (int row = 4; row <= 22; ++row) putScreenCell(windowTable, 42, row, FullBlock, Colour::WhiteOnMagenta);
 }
 
 // Not the wrap rule but a layout written into the text, so that it can be shown 40
 // cells to a row: filler blanks go before a word that would cross the row end. Unlike
 // the wrap rule it never moves the first word, nor a word wider than the window.
-void padSentence(WindowTable& console, char* text, int window) {
-  const int width = console.windows[window].width();
+void padSentence(WindowTable& windowTable, char* text, int window) {
+  const int width = windowTable.windows[window].width();
   std::size_t length = squeezeBlanks(text);
   int column = 0;
   for (std::size_t i = 0; i < length; ++i) {
@@ -92,42 +92,42 @@ void padSentence(WindowTable& console, char* text, int window) {
   }
 }
 
-void typeText(WindowTable& console, const char* text, int x, int y, int window, uint8_t textAttribute,
+void typeText(WindowTable& windowTable, const char* text, int x, int y, int window, uint8_t textAttribute,
               uint8_t trailAttribute) {
-  const WindowScope scope(console, window);
+  const WindowScope scope(windowTable, window);
   // The wrap rule without printText's row limit: the modes make sure the text fits.
-  WrapPosition at{console.windows[window].width(), x - 1, y - 1};
+  WrapPosition at{windowTable.windows[window].width(), x - 1, y - 1};
   for (const char* p = text; *p != '\0'; ++p) {
     at.placeWordOf(p);
-    putCell(console, static_cast<uint8_t>(*p), textAttribute, at.column, at.row);
+    putCell(windowTable, static_cast<uint8_t>(*p), textAttribute, at.column, at.row);
     at.advance();
     // The trail cell shows where the next character will come.
-    putCell(console, ' ', trailAttribute, at.column, at.row);
-    console.machine.pause(Pauses::TypedCharacter);
+    putCell(windowTable, ' ', trailAttribute, at.column, at.row);
+    windowTable.machine.pause(Pauses::TypedCharacter);
   }
-  console.printEndRow = static_cast<uint8_t>(at.row + 1);
-  console.printEndColumn = static_cast<uint8_t>(at.column + 1);
+  windowTable.printEndRow = static_cast<uint8_t>(at.row + 1);
+  windowTable.printEndColumn = static_cast<uint8_t>(at.column + 1);
 }
 
-void showCapital(WindowTable& console, const char* text, int row, uint8_t attribute) {
+void showCapital(WindowTable& windowTable, const char* text, int row, uint8_t attribute) {
   const auto first = static_cast<uint8_t>(text[0]);
   if (sentenceCapital(first) == first) return;
-  const WindowScope scope(console, TextWindow);
-  putCell(console, sentenceCapital(first), attribute, 0, row - 1);
+  const WindowScope scope(windowTable, TextWindow);
+  putCell(windowTable, sentenceCapital(first), attribute, 0, row - 1);
 }
 
-void showModeTitle(WindowTable& console, const std::string& title) {
-  clearWindow(console, MessageLine, Colour::BlackOnGrey);
-  printText(console, title, ModeTitleColumn, 1, TitleBar, Colour::BlackOnGrey);
+void showModeTitle(WindowTable& windowTable, const std::string& title) {
+  clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
+  printText(windowTable, title, ModeTitleColumn, 1, TitleBar, Colour::BlackOnGrey);
 }
 
-void showProductionMessage(WindowTable& console, const std::string& message) {
-  flashMessageLine(console);
-  printText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
-            Colour::BlackOnGrey);
+void showProductionMessage(WindowTable& windowTable, const std::string& message) {
+  flashMessageLine(windowTable);
+  printText(windowTable, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1,
+            MessageLine, Colour::BlackOnGrey);
 }
 
-void eraseProductionMessage(WindowTable& console, const std::string& message) {
-  eraseText(console, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1, MessageLine,
-            Colour::BlackOnGrey);
+void eraseProductionMessage(WindowTable& windowTable, const std::string& message) {
+  eraseText(windowTable, message, centredColumn(ProductionMessageWidth, static_cast<int>(message.size())), 1,
+            MessageLine, Colour::BlackOnGrey);
 }

@@ -32,37 +32,37 @@ constexpr uint8_t MaxNameLength = 8;
 enum class DriveAnswer { Accepted, GaveUp };
 
 bool driveAccepted(Program& program, char letter) {
-  if (letter == 'B' && !hasTwoDiskDrives(program.console)) return false;
+  if (letter == 'B' && !hasTwoDiskDrives(program.windowTable)) return false;
   DosFileSystem& files = program.machine.files();
   files.selectDrive(letter);
   return files.currentDrive() == letter;
 }
 
 // false when the user gives up with Escape.
-bool acknowledgeInvalidDrive(WindowTable& console) {
-  flashMessageLine(console);
-  writeMessage(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive);
+bool acknowledgeInvalidDrive(WindowTable& windowTable) {
+  flashMessageLine(windowTable);
+  writeMessage(windowTable, SelectorText::InvalidDrive, MessageColumn::InvalidDrive);
   for (;;) {
-    const Key key = readKey(console);
+    const Key key = readKey(windowTable);
     if (key == Key::Escape) return false;
     if (key == Key::Enter) break;
   }
-  eraseText(console, SelectorText::InvalidDrive, MessageColumn::InvalidDrive, 1, Windows::MessageLine,
+  eraseText(windowTable, SelectorText::InvalidDrive, MessageColumn::InvalidDrive, 1, Windows::MessageLine,
             Colour::BlackOnGrey);
-  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
+  writeMessage(windowTable, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
   return true;
 }
 
 // The drive menu, until a drive is accepted and its root made current.
 DriveAnswer chooseDrive(Program& program) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   for (;;) {
     const MenuLayout layout{.window = Windows::LegendBox, .rowStep = DriveMenuStep, .firstRow = DriveMenuFirstRow};
-    const uint8_t choice = chooseFromMenu(console, DriveItems, DriveCount, layout, 0);
+    const uint8_t choice = chooseFromMenu(windowTable, DriveItems, DriveCount, layout, 0);
     if (choice == MenuEscaped) return DriveAnswer::GaveUp;
     const char letter = static_cast<char>('A' + choice);
     if (!driveAccepted(program, letter)) {
-      if (!acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
+      if (!acknowledgeInvalidDrive(windowTable)) return DriveAnswer::GaveUp;
       continue;
     }
     // A root that cannot be reached has been reported by the disk-error handler; a
@@ -70,35 +70,35 @@ DriveAnswer chooseDrive(Program& program) {
     const std::string root = std::string(1, letter) + ":\\";
     const DosError entered = program.machine.files().changeDirectory(root);
     if (entered == DosError::None) return DriveAnswer::Accepted;
-    if (entered == DosError::InvalidDrive && !acknowledgeInvalidDrive(console)) return DriveAnswer::GaveUp;
+    if (entered == DosError::InvalidDrive && !acknowledgeInvalidDrive(windowTable)) return DriveAnswer::GaveUp;
   }
 }
 
-void acknowledgeExistingBase(WindowTable& console) {
-  flashMessageLine(console);
-  writeMessage(console, SelectorText::ExistingBase, MessageColumn::ExistingBase);
-  waitForEnter(console);
-  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
+void acknowledgeExistingBase(WindowTable& windowTable) {
+  flashMessageLine(windowTable);
+  writeMessage(windowTable, SelectorText::ExistingBase, MessageColumn::ExistingBase);
+  waitForEnter(windowTable);
+  writeMessage(windowTable, SelectorText::ChooseFile, MessageColumn::ChooseFileAfterMessage);
 }
 
 // The name of a new base, or nothing when the user leaves the box or the name exists.
 std::optional<std::string> askNewBaseName(Program& program, const FileList& list, int listWindow) {
-  WindowTable& console = program.console;
-  drawNewNameBox(console);
+  WindowTable& windowTable = program.windowTable;
+  drawNewNameBox(windowTable);
   char typed[MaxNameLength + 1] = {};
-  const Window listArea = console.windows[listWindow];
+  const Window listArea = windowTable.windows[listWindow];
   for (;;) {
     // The list window is the editor's scratch area while the name is typed.
-    console.windows[listWindow] = NameArea;
-    showBlockCursor(console);
-    const uint8_t result = editField(console, typed, MaxNameLength, Colour::WhiteOnBlack, listWindow);
-    hideCursor(console);
-    console.windows[listWindow] = listArea;
+    windowTable.windows[listWindow] = NameArea;
+    showBlockCursor(windowTable);
+    const uint8_t result = editField(windowTable, typed, MaxNameLength, Colour::WhiteOnBlack, listWindow);
+    hideCursor(windowTable);
+    windowTable.windows[listWindow] = listArea;
     if (result == GaveUpResult) return std::nullopt;
     const std::optional<std::string> name = newBaseFileName(typed);
     if (!name) continue;
     if (isListedFile(list, *name)) {
-      acknowledgeExistingBase(console);
+      acknowledgeExistingBase(windowTable);
       return std::nullopt;
     }
     return name;
@@ -132,14 +132,14 @@ Opened openEntry(Program& program, const FileList& list, const FileEntry& entry,
 // Listings of the current directory until a base is chosen (true) or the user goes
 // back to the drives (false).
 bool browse(Program& program, const std::string& pattern, int listWindow) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   for (;;) {
     const FileList list = buildFileList(program.machine.files(), pattern);
-    clearListing(console, list, listWindow);
+    clearListing(windowTable, list, listWindow);
     int selection = 0;
     for (;;) {
-      drawListing(console, list, selection, listWindow);
-      const Key key = readKey(console);
+      drawListing(windowTable, list, selection, listWindow);
+      const Key key = readKey(windowTable);
       if (key == Key::Escape) return false;
       if (key == Key::Enter) break;
       selection = moveInGrid(key, selection, list.count());
@@ -151,11 +151,11 @@ bool browse(Program& program, const std::string& pattern, int listWindow) {
 }  // namespace
 
 uint8_t chooseBaseFile(Program& program, const std::string& pattern, int listWindow) {
-  WindowTable& console = program.console;
+  WindowTable& windowTable = program.windowTable;
   for (;;) {
-    drawDriveScreen(console);
+    drawDriveScreen(windowTable);
     if (chooseDrive(program) == DriveAnswer::GaveUp) return GaveUpResult;
-    drawFileScreen(console, listWindow);
+    drawFileScreen(windowTable, listWindow);
     if (browse(program, pattern, listWindow)) return ChosenResult;
   }
 }

@@ -62,26 +62,26 @@ Window inside(const Window& box) {
 
 // The selector's legends stand further right than the others and show their header
 // in white.
-void drawSelectorLegend(WindowTable& console, const std::array<LegendEntry, 3>& entries) {
-  console.windows[Windows::LegendBox] = LegendArea;
-  drawLegend(console, LegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
+void drawSelectorLegend(WindowTable& windowTable, const std::array<LegendEntry, 3>& entries) {
+  windowTable.windows[Windows::LegendBox] = LegendArea;
+  drawLegend(windowTable, LegendArea.top, entries, {Colour::WhiteOnBlack, KeyPlacement::FromKeyColumn});
 }
 
-void drawSymbolBox(WindowTable& console) {
-  drawBox(console, SymbolBox.left, SymbolBox.top, SymbolBox.right, SymbolBox.bottom, Colour::WhiteOnBlack,
+void drawSymbolBox(WindowTable& windowTable) {
+  drawBox(windowTable, SymbolBox.left, SymbolBox.top, SymbolBox.right, SymbolBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Single);
-  console.windows[Windows::LegendBox] = inside(SymbolBox);
-  clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
-  drawVerticalLine(console, SymbolDivider, SymbolBox.top, SymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
+  windowTable.windows[Windows::LegendBox] = inside(SymbolBox);
+  clearWindow(windowTable, Windows::LegendBox, Colour::WhiteOnBlack);
+  drawVerticalLine(windowTable, SymbolDivider, SymbolBox.top, SymbolBox.bottom, LineKind::Single, Colour::WhiteOnBlack);
   for (std::size_t i = 0; i < Symbols.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
-    printText(console, Symbols[i].symbol, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
-    printText(console, Symbols[i].meaning, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
+    printText(windowTable, Symbols[i].symbol, 1, row, Windows::LegendBox, Colour::WhiteOnBlack);
+    printText(windowTable, Symbols[i].meaning, MeaningColumn, row, Windows::LegendBox, Colour::CyanOnBlack);
   }
 }
 
-void drawBoxAround(WindowTable& console, const Window& area, uint8_t attribute) {
-  drawBox(console, area.left - 1, area.top - 1, area.right + 1, area.bottom + 1, attribute, BoxStyle::Double);
+void drawBoxAround(WindowTable& windowTable, const Window& area, uint8_t attribute) {
+  drawBox(windowTable, area.left - 1, area.top - 1, area.right + 1, area.bottom + 1, attribute, BoxStyle::Double);
 }
 
 // A path too long for the edge keeps its end, the part the user walked into, behind
@@ -91,59 +91,60 @@ std::string pathForEdge(const std::string& path) {
   return "..." + path.substr(path.size() - (PathRoom - 3));
 }
 
-void drawPath(WindowTable& console, const std::string& path, int listWindow) {
+void drawPath(WindowTable& windowTable, const std::string& path, int listWindow) {
   const std::string shown = pathForEdge(path);
   const int x = centredColumn(PathAreaWidth, static_cast<int>(shown.size()));
-  printText(console, shown, x, PathRow, listWindow, Colour::BlackOnGrey);
+  printText(windowTable, shown, x, PathRow, listWindow, Colour::BlackOnGrey);
 }
 
 }  // namespace
 
-void drawDriveScreen(WindowTable& console) {
-  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlack);
-  drawSelectorLegend(console, DriveLegend);
-  console.windows[Windows::LegendBox] = QuestionArea;
-  printText(console, ChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
-  drawBox(console, DriveBox.left, DriveBox.top, DriveBox.right, DriveBox.bottom, Colour::BlackOnGrey, BoxStyle::Double);
-  console.windows[Windows::LegendBox] = inside(DriveBox);
-  clearWindow(console, Windows::LegendBox, Colour::BlackOnGrey);
+void drawDriveScreen(WindowTable& windowTable) {
+  clearWindow(windowTable, Windows::WorkArea, Colour::WhiteOnBlack);
+  drawSelectorLegend(windowTable, DriveLegend);
+  windowTable.windows[Windows::LegendBox] = QuestionArea;
+  printText(windowTable, ChooseDrive, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
+  drawBox(windowTable, DriveBox.left, DriveBox.top, DriveBox.right, DriveBox.bottom, Colour::BlackOnGrey,
+          BoxStyle::Double);
+  windowTable.windows[Windows::LegendBox] = inside(DriveBox);
+  clearWindow(windowTable, Windows::LegendBox, Colour::BlackOnGrey);
 }
 
-void drawFileScreen(WindowTable& console, int listWindow) {
-  drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
-  drawSelectorLegend(console, FileLegend);
-  drawSymbolBox(console);
+void drawFileScreen(WindowTable& windowTable, int listWindow) {
+  drawBoxAround(windowTable, windowTable.windows[listWindow], Colour::BlackOnGrey);
+  drawSelectorLegend(windowTable, FileLegend);
+  drawSymbolBox(windowTable);
   // The frame's longer prompt would show at both ends of this one.
-  clearWindow(console, Windows::MessageLine, Colour::BlackOnGrey);
-  writeMessage(console, SelectorText::ChooseFile, MessageColumn::ChooseFileOnEntry);
+  clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
+  writeMessage(windowTable, SelectorText::ChooseFile, MessageColumn::ChooseFileOnEntry);
 }
 
-void clearListing(WindowTable& console, const FileList& list, int listWindow) {
-  clearWindow(console, listWindow, Colour::BlackOnGrey);
+void clearListing(WindowTable& windowTable, const FileList& list, int listWindow) {
+  clearWindow(windowTable, listWindow, Colour::BlackOnGrey);
   if (list.hasFiles())
-    eraseText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+    eraseText(windowTable, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
   else
-    printText(console, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
+    printText(windowTable, NoBase, NoBaseColumn, NoBaseRow, listWindow, Colour::BlackOnGrey);
 }
 
-void drawListing(WindowTable& console, const FileList& list, int selection, int listWindow) {
-  drawBoxAround(console, console.windows[listWindow], Colour::BlackOnGrey);
-  drawPath(console, list.path, listWindow);
+void drawListing(WindowTable& windowTable, const FileList& list, int selection, int listWindow) {
+  drawBoxAround(windowTable, windowTable.windows[listWindow], Colour::BlackOnGrey);
+  drawPath(windowTable, list.path, listWindow);
   for (int k = 0; k < list.count(); ++k) {
     const uint8_t attribute = k == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
-    printText(console, entryLabel(list.entries[k]), 1 + CellWidth * (k % GridColumns), 1 + k / GridColumns, listWindow,
-              attribute);
+    printText(windowTable, entryLabel(list.entries[k]), 1 + CellWidth * (k % GridColumns), 1 + k / GridColumns,
+              listWindow, attribute);
   }
 }
 
-void drawNewNameBox(WindowTable& console) {
-  console.windows[Windows::LegendBox] = inside(NewNameBox);
-  clearWindow(console, Windows::LegendBox, Colour::WhiteOnBlack);
-  drawBox(console, NewNameBox.left, NewNameBox.top, NewNameBox.right, NewNameBox.bottom, Colour::WhiteOnBlack,
+void drawNewNameBox(WindowTable& windowTable) {
+  windowTable.windows[Windows::LegendBox] = inside(NewNameBox);
+  clearWindow(windowTable, Windows::LegendBox, Colour::WhiteOnBlack);
+  drawBox(windowTable, NewNameBox.left, NewNameBox.top, NewNameBox.right, NewNameBox.bottom, Colour::WhiteOnBlack,
           BoxStyle::Double);
-  printText(console, TypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
+  printText(windowTable, TypeName, 1, 1, Windows::LegendBox, Colour::CyanOnBlack);
 }
 
-void writeMessage(WindowTable& console, const std::string& text, int column) {
-  printText(console, text, column, 1, Windows::MessageLine, Colour::BlackOnGrey);
+void writeMessage(WindowTable& windowTable, const std::string& text, int column) {
+  printText(windowTable, text, column, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }

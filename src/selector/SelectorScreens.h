@@ -22,13 +22,13 @@ constexpr int ChooseFileAfterMessage = 4;
 
 // Clears the body, draws the legend, the question and the drive box, and leaves
 // window 2 on the inside of the drive box for the drive menu.
-void drawDriveScreen(WindowTable& console);
-void drawFileScreen(WindowTable& console, int listWindow);
+void drawDriveScreen(WindowTable& windowTable);
+void drawFileScreen(WindowTable& windowTable, int listWindow);
 
 // Clears the list window and writes or erases the notice of a list without bases.
-void clearListing(WindowTable& console, const FileList& list, int listWindow);
+void clearListing(WindowTable& windowTable, const FileList& list, int listWindow);
 // The box, the current path on its bottom edge and every entry in its cell.
-void drawListing(WindowTable& console, const FileList& list, int selection, int listWindow);
+void drawListing(WindowTable& windowTable, const FileList& list, int selection, int listWindow);
 
-void drawNewNameBox(WindowTable& console);
-void writeMessage(WindowTable& console, const std::string& text, int column);
+void drawNewNameBox(WindowTable& windowTable);
+void writeMessage(WindowTable& windowTable, const std::string& text, int column);

@@ -12,12 +12,12 @@
 #include "wordbase/WordBase.h"
 
 struct Program {
-  explicit Program(Machine& m) : machine(m), console(m) {}
+  explicit Program(Machine& m) : machine(m), windowTable(m) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   Machine& machine;
-  WindowTable console;
+  WindowTable windowTable;
   WordBase wordBase;
   CategoryList categoryList;
   bool noUncutSentences = false;

@@ -18,39 +18,39 @@ constexpr uint8_t SingleVertical = 0xB3, DoubleVertical = 0xBA;
 
 // Draws one cell of a line at the cursor, or reports the crossing kind (1 or 2) of the
 // line of the other direction that stands there, writing nothing yet.
-int lineCell(WindowTable& console, bool horizontal, int kind, uint8_t attribute) {
-  const uint8_t found = readAtCursor(console);
+int lineCell(WindowTable& windowTable, bool horizontal, int kind, uint8_t attribute) {
+  const uint8_t found = readAtCursor(windowTable);
   const uint8_t crossSingle = horizontal ? SingleVertical : SingleHorizontal;
   const uint8_t crossDouble = horizontal ? DoubleVertical : DoubleHorizontal;
   if (found == crossSingle) return 1;
   if (found == crossDouble) return 2;
   const uint8_t plain =
       horizontal ? (kind == 1 ? SingleHorizontal : DoubleHorizontal) : (kind == 1 ? SingleVertical : DoubleVertical);
-  putAtCursor(console, plain, attribute);
+  putAtCursor(windowTable, plain, attribute);
   return 0;
 }
 
-void lineStep(WindowTable& console, int column, int row, bool horizontal, Position position, int kind,
+void lineStep(WindowTable& windowTable, int column, int row, bool horizontal, Position position, int kind,
               uint8_t attribute) {
   kind = kind == 1 ? 1 : 2;  // only single and double lines exist; anything else draws double
-  moveCursor(console, column, row);
-  const int crossing = lineCell(console, horizontal, kind, attribute);
+  moveCursor(windowTable, column, row);
+  const int crossing = lineCell(windowTable, horizontal, kind, attribute);
   if (crossing == 0) return;
   const int index = (horizontal ? 0 : 12) + 4 * position + 2 * (kind - 1) + (crossing - 1);
-  putAtCursor(console, JunctionTable[index], attribute);
+  putAtCursor(windowTable, JunctionTable[index], attribute);
 }
 
 }  // namespace
 
-void drawBox(WindowTable& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style) {
+void drawBox(WindowTable& windowTable, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style) {
   const bool isDouble = style == BoxStyle::Double;
   const uint8_t topLeft = isDouble ? 0xC9 : 0xDA, topRight = isDouble ? 0xBB : 0xBF;
   const uint8_t bottomLeft = isDouble ? 0xC8 : 0xC0, bottomRight = isDouble ? 0xBC : 0xD9;
   const uint8_t horizontal = isDouble ? DoubleHorizontal : SingleHorizontal;
   const uint8_t vertical = isDouble ? DoubleVertical : SingleVertical;
   auto put = [&](int column, int row, uint8_t character) {
-    moveCursor(console, column, row);
-    putAtCursor(console, character, attribute);
+    moveCursor(windowTable, column, row);
+    putAtCursor(windowTable, character, attribute);
   };
   put(left, top, topLeft);
   put(right, top, topRight);
@@ -66,15 +66,16 @@ void drawBox(WindowTable& console, int left, int top, int right, int bottom, uin
   }
 }
 
-void drawHorizontalLine(WindowTable& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute) {
-  lineStep(console, firstColumn, row, true, First, kind, attribute);
+void drawHorizontalLine(WindowTable& windowTable, int firstColumn, int lastColumn, int row, int kind,
+                        uint8_t attribute) {
+  lineStep(windowTable, firstColumn, row, true, First, kind, attribute);
   for (int column = firstColumn + 1; column < lastColumn; ++column)
-    lineStep(console, column, row, true, Inner, kind, attribute);
-  lineStep(console, lastColumn, row, true, Last, kind, attribute);
+    lineStep(windowTable, column, row, true, Inner, kind, attribute);
+  lineStep(windowTable, lastColumn, row, true, Last, kind, attribute);
 }
 
-void drawVerticalLine(WindowTable& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute) {
-  lineStep(console, column, firstRow, false, First, kind, attribute);
-  for (int row = firstRow + 1; row < lastRow; ++row) lineStep(console, column, row, false, Inner, kind, attribute);
-  lineStep(console, column, lastRow, false, Last, kind, attribute);
+void drawVerticalLine(WindowTable& windowTable, int column, int firstRow, int lastRow, int kind, uint8_t attribute) {
+  lineStep(windowTable, column, firstRow, false, First, kind, attribute);
+  for (int row = firstRow + 1; row < lastRow; ++row) lineStep(windowTable, column, row, false, Inner, kind, attribute);
+  lineStep(windowTable, column, lastRow, false, Last, kind, attribute);
 }

@@ -17,6 +17,7 @@ constexpr int Double = 2;
 }  // namespace LineKind
 
 // All coordinates are 1-based screen coordinates; the cursor ends on the last cell.
-void drawBox(WindowTable& console, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style);
-void drawHorizontalLine(WindowTable& console, int firstColumn, int lastColumn, int row, int kind, uint8_t attribute);
-void drawVerticalLine(WindowTable& console, int column, int firstRow, int lastRow, int kind, uint8_t attribute);
+void drawBox(WindowTable& windowTable, int left, int top, int right, int bottom, uint8_t attribute, uint8_t style);
+void drawHorizontalLine(WindowTable& windowTable, int firstColumn, int lastColumn, int row, int kind,
+                        uint8_t attribute);
+void drawVerticalLine(WindowTable& windowTable, int column, int firstRow, int lastRow, int kind, uint8_t attribute);

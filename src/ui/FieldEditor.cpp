@@ -19,11 +19,12 @@ struct Field {
   bool insert = true;
 };
 
-void drawField(WindowTable& console, const Field& field, uint8_t attribute, const Window& window) {
-  for (int k = field.length; k < field.maximum; ++k) putCell(console, ' ', attribute, k % field.width, k / field.width);
+void drawField(WindowTable& windowTable, const Field& field, uint8_t attribute, const Window& window) {
+  for (int k = field.length; k < field.maximum; ++k)
+    putCell(windowTable, ' ', attribute, k % field.width, k / field.width);
   for (int k = 0; k < field.length; ++k)
-    putCell(console, static_cast<uint8_t>(field.text[k]), attribute, k % field.width, k / field.width);
-  moveCursor(console, window.left + field.cursor % field.width, window.top + field.cursor / field.width);
+    putCell(windowTable, static_cast<uint8_t>(field.text[k]), attribute, k % field.width, k / field.width);
+  moveCursor(windowTable, window.left + field.cursor % field.width, window.top + field.cursor / field.width);
 }
 
 void insertCharacter(Field& field, char c) {
@@ -39,12 +40,12 @@ void removeCharacterAt(Field& field, int index) {
   --field.length;
 }
 
-void toggleInsert(WindowTable& console, Field& field) {
+void toggleInsert(WindowTable& windowTable, Field& field) {
   field.insert = !field.insert;
   if (field.insert)
-    showBlockCursor(console);
+    showBlockCursor(windowTable);
   else
-    showUnderlineCursor(console);
+    showUnderlineCursor(windowTable);
 }
 
 void typeCharacter(Field& field, char c) {
@@ -57,7 +58,7 @@ void typeCharacter(Field& field, char c) {
 }
 
 // Applies one key that does not end the editing.
-void applyKey(WindowTable& console, Field& field, Key key) {
+void applyKey(WindowTable& windowTable, Field& field, Key key) {
   if (key == Key::Left) {
     if (field.cursor > 0) --field.cursor;
   } else if (key == Key::Right) {
@@ -67,7 +68,7 @@ void applyKey(WindowTable& console, Field& field, Key key) {
   } else if (key == Key::Down) {
     if (field.length - field.cursor >= field.width) field.cursor += field.width;
   } else if (key == Key::Insert) {
-    toggleInsert(console, field);
+    toggleInsert(windowTable, field);
   } else if (key == Key::Delete) {
     if (field.cursor < field.length) removeCharacterAt(field, field.cursor);
   } else if (key == Key::Backspace) {
@@ -79,18 +80,18 @@ void applyKey(WindowTable& console, Field& field, Key key) {
 
 }  // namespace
 
-uint8_t editField(WindowTable& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
-  const WindowScope scope(console, window);
-  const Window& area = console.windows[window];
+uint8_t editField(WindowTable& windowTable, char* buffer, uint8_t maximumLength, uint8_t attribute, int window) {
+  const WindowScope scope(windowTable, window);
+  const Window& area = windowTable.windows[window];
   const int length = static_cast<int>(std::strlen(buffer));
   // A longer text than the field can be shortened but never lengthened.
   Field field{buffer, length > maximumLength ? length : maximumLength, area.width() > 0 ? area.width() : 1, length};
-  showBlockCursor(console);
+  showBlockCursor(windowTable);
   for (;;) {
-    drawField(console, field, attribute, area);
-    const Key key = readKey(console);
+    drawField(windowTable, field, attribute, area);
+    const Key key = readKey(windowTable);
     if (key == Key::Escape) return EscapeResult;
     if (key == Key::Enter) return EnterResult;
-    applyKey(console, field, key);
+    applyKey(windowTable, field, key);
   }
 }

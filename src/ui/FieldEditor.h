@@ -7,4 +7,4 @@
 
 // buffer: zero-terminated, with room for maximumLength characters and the terminator.
 // 0 on Enter, 255 on Escape (the buffer keeps the text as edited).
-uint8_t editField(WindowTable& console, char* buffer, uint8_t maximumLength, uint8_t attribute, int window);
+uint8_t editField(WindowTable& windowTable, char* buffer, uint8_t maximumLength, uint8_t attribute, int window);

@@ -93,35 +93,35 @@ const std::vector<std::string>& helpLines() {
   return lines;
 }
 
-void printPage(WindowTable& console, int firstLine, int lineCount) {
-  clearWindow(console, Windows::WorkArea, Colour::BlackOnGrey);
+void printPage(WindowTable& windowTable, int firstLine, int lineCount) {
+  clearWindow(windowTable, Windows::WorkArea, Colour::BlackOnGrey);
   int row = 1;
   for (int i = firstLine; i < firstLine + lineCount; ++i) {
-    printText(console, helpLines()[i], LineColumn, row, Windows::WorkArea, Colour::BlackOnGrey);
-    row = console.printEndRow + 1;
+    printText(windowTable, helpLines()[i], LineColumn, row, Windows::WorkArea, Colour::BlackOnGrey);
+    row = windowTable.printEndRow + 1;
   }
 }
 
-void showPages(WindowTable& console) {
+void showPages(WindowTable& windowTable) {
   int firstLine = 0;
   for (int size : PageSizes) {
-    printPage(console, firstLine, size);
+    printPage(windowTable, firstLine, size);
     firstLine += size;
-    if (readRawKey(console) == EscapeByte) return;
+    if (readRawKey(windowTable) == EscapeByte) return;
   }
 }
 
 }  // namespace
 
-void showHelp(WindowTable& console) {
-  saveScreen(console, HelpSlot);
-  hideCursor(console);
-  clearWindow(console, Windows::WorkArea, Colour::WhiteOnBlue);
-  const Window remembered = console.windows[Windows::WorkArea];
-  console.windows[Windows::WorkArea] = HelpArea;
-  drawBox(console, HelpArea.left - 1, HelpArea.top - 1, HelpArea.right + 1, HelpArea.bottom + 1, Colour::BlackOnGrey,
-          BoxStyle::Double);
-  showPages(console);
-  restoreScreen(console, HelpSlot);
-  console.windows[Windows::WorkArea] = remembered;
+void showHelp(WindowTable& windowTable) {
+  saveScreen(windowTable, HelpSlot);
+  hideCursor(windowTable);
+  clearWindow(windowTable, Windows::WorkArea, Colour::WhiteOnBlue);
+  const Window remembered = windowTable.windows[Windows::WorkArea];
+  windowTable.windows[Windows::WorkArea] = HelpArea;
+  drawBox(windowTable, HelpArea.left - 1, HelpArea.top - 1, HelpArea.right + 1, HelpArea.bottom + 1,
+          Colour::BlackOnGrey, BoxStyle::Double);
+  showPages(windowTable);
+  restoreScreen(windowTable, HelpSlot);
+  windowTable.windows[Windows::WorkArea] = remembered;
 }

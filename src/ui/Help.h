@@ -7,7 +7,7 @@
 
 // Shows the pages over the current screen; the screen and the window table are the
 // same afterwards and the cursor is hidden.
-void showHelp(WindowTable& console);
+void showHelp(WindowTable& windowTable);
 
 // What F1 does on a screen that reads keys: shows the help pages, or nothing.
 enum class HelpKey : uint8_t { Ignored, ShowsHelp };

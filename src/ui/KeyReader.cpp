@@ -1,18 +1,18 @@
 #include "ui/KeyReader.h"
 
-Key readKey(WindowTable& console) {
-  const uint8_t c = console.machine.readConsoleChar();
+Key readKey(WindowTable& windowTable) {
+  const uint8_t c = windowTable.machine.readConsoleChar();
   if (c != 0) return Key::character(c);
-  return Key::extended(console.machine.readConsoleChar());
+  return Key::extended(windowTable.machine.readConsoleChar());
 }
 
-void waitForEnter(WindowTable& console) {
-  while (readKey(console) != Key::Enter) {
+void waitForEnter(WindowTable& windowTable) {
+  while (readKey(windowTable) != Key::Enter) {
   }
 }
 
-unsigned char readRawKey(WindowTable& console) {
-  const unsigned char c = console.machine.readConsoleChar();
-  if (c == 0) console.machine.readConsoleChar();
+unsigned char readRawKey(WindowTable& windowTable) {
+  const unsigned char c = windowTable.machine.readConsoleChar();
+  if (c == 0) windowTable.machine.readConsoleChar();
   return c;
 }

@@ -5,11 +5,11 @@
 #include "ui/Key.h"
 #include "ui/WindowTable.h"
 
-Key readKey(WindowTable& console);
+Key readKey(WindowTable& windowTable);
 
 // Waits for one key press without interpreting it: returns its first console byte and
 // swallows the scan code of an extended key.
-unsigned char readRawKey(WindowTable& console);
+unsigned char readRawKey(WindowTable& windowTable);
 
 // Reads key presses until Enter; every other key is ignored, F1 and Escape included.
-void waitForEnter(WindowTable& console);
+void waitForEnter(WindowTable& windowTable);

@@ -24,7 +24,7 @@ struct LegendLook {
 };
 
 // 1-based column of the legend window where the key column starts.
-int legendKeyColumn(const WindowTable& console);
+int legendKeyColumn(const WindowTable& windowTable);
 // Gives window 2 the rows from top for a header, its separator and one row per entry,
 // draws its frame and writes the table. The window's columns are the caller's.
-void drawLegend(WindowTable& console, int top, std::span<const LegendEntry> entries, const LegendLook& look = {});
+void drawLegend(WindowTable& windowTable, int top, std::span<const LegendEntry> entries, const LegendLook& look = {});

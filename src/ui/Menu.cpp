@@ -8,32 +8,32 @@
 
 namespace {
 
-void drawEntries(WindowTable& console, const char* entries, int count, const MenuLayout& layout, int selection) {
-  const int width = console.windows[layout.window].width();
+void drawEntries(WindowTable& windowTable, const char* entries, int count, const MenuLayout& layout, int selection) {
+  const int width = windowTable.windows[layout.window].width();
   // The entries lie one after another, each after the terminator of the one before.
   const char* entry = entries;
   for (int i = 0; i < count; ++i) {
     const int length = static_cast<int>(std::strlen(entry));
     const int x = layout.centred ? centredColumn(width, length) : 1;
     const uint8_t attribute = i == selection ? Colour::WhiteOnBlack : Colour::BlackOnGrey;
-    printText(console, entry, x, layout.firstRow + i * layout.rowStep, layout.window, attribute);
+    printText(windowTable, entry, x, layout.firstRow + i * layout.rowStep, layout.window, attribute);
     entry += length + 1;
   }
 }
 
 }  // namespace
 
-uint8_t chooseFromMenu(WindowTable& console, const char* entries, uint8_t count, const MenuLayout& layout,
+uint8_t chooseFromMenu(WindowTable& windowTable, const char* entries, uint8_t count, const MenuLayout& layout,
                        uint8_t initialSelection) {
   if (count == 0) return MenuEscaped;  // nothing to choose from
   int selection = initialSelection < count ? initialSelection : 0;
   for (;;) {
-    drawEntries(console, entries, count, layout, selection);
-    Key key = readKey(console);
+    drawEntries(windowTable, entries, count, layout, selection);
+    Key key = readKey(windowTable);
     // F1 neither redraws nor moves the bar, so the loop reads again at once.
     while (key == Key::F1) {
-      if (layout.f1 == HelpKey::ShowsHelp) showHelp(console);
-      key = readKey(console);
+      if (layout.f1 == HelpKey::ShowsHelp) showHelp(windowTable);
+      key = readKey(windowTable);
     }
     if (key == Key::Escape) return MenuEscaped;
     if (key == Key::Enter) return static_cast<uint8_t>(selection);

@@ -20,5 +20,5 @@ constexpr uint8_t MenuEscaped = 255;
 
 // entries: count zero-terminated texts stored one after another, padded to one width.
 // Returns the chosen index, or MenuEscaped.
-uint8_t chooseFromMenu(WindowTable& console, const char* entries, uint8_t count, const MenuLayout& layout,
+uint8_t chooseFromMenu(WindowTable& windowTable, const char* entries, uint8_t count, const MenuLayout& layout,
                        uint8_t initialSelection);

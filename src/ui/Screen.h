@@ -14,28 +14,28 @@ constexpr uint8_t UnderlineFirst = 6, UnderlineLast = 7;
 }  // namespace CursorShape
 
 // Writes at 0-based offsets x, y from the top-left cell of the current window.
-void putCell(WindowTable& console, uint8_t character, uint8_t attribute, int x, int y);
-void putAtCursor(WindowTable& console, uint8_t character, uint8_t attribute);
-uint8_t readAtCursor(WindowTable& console);
-void moveCursor(WindowTable& console, int column, int row);
-void setCursorShape(WindowTable& console, uint8_t firstLine, uint8_t lastLine);
-void hideCursor(WindowTable& console);
-void showBlockCursor(WindowTable& console);
-void showUnderlineCursor(WindowTable& console);
+void putCell(WindowTable& windowTable, uint8_t character, uint8_t attribute, int x, int y);
+void putAtCursor(WindowTable& windowTable, uint8_t character, uint8_t attribute);
+uint8_t readAtCursor(WindowTable& windowTable);
+void moveCursor(WindowTable& windowTable, int column, int row);
+void setCursorShape(WindowTable& windowTable, uint8_t firstLine, uint8_t lastLine);
+void hideCursor(WindowTable& windowTable);
+void showBlockCursor(WindowTable& windowTable);
+void showUnderlineCursor(WindowTable& windowTable);
 
 // text is zero-terminated code page 437; x, y are 1-based inside the window.
-void printText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute);
-void eraseText(WindowTable& console, const char* text, int x, int y, int window, uint8_t attribute);
+void printText(WindowTable& windowTable, const char* text, int x, int y, int window, uint8_t attribute);
+void eraseText(WindowTable& windowTable, const char* text, int x, int y, int window, uint8_t attribute);
 inline void printText(WindowTable& c, const std::string& t, int x, int y, int w, uint8_t a) {
   printText(c, t.c_str(), x, y, w, a);
 }
 inline void eraseText(WindowTable& c, const std::string& t, int x, int y, int w, uint8_t a) {
   eraseText(c, t.c_str(), x, y, w, a);
 }
-void clearWindow(WindowTable& console, int window, uint8_t attribute);
+void clearWindow(WindowTable& windowTable, int window, uint8_t attribute);
 
-void saveScreen(WindowTable& console, int slot);
-void restoreScreen(WindowTable& console, int slot);
+void saveScreen(WindowTable& windowTable, int slot);
+void restoreScreen(WindowTable& windowTable, int slot);
 
 // Word scanning over zero-terminated texts.
 uint8_t wordLength(const char* position);
@@ -49,5 +49,5 @@ inline char* previousWordStart(char* p, const char* limit) {
 // x at which a text of the given length is centred in an area of the given width.
 int centredColumn(int areaWidth, int length);
 
-bool hasTwoDiskDrives(WindowTable& console);
-bool printerReady(WindowTable& console);
+bool hasTwoDiskDrives(WindowTable& windowTable);
+bool printerReady(WindowTable& windowTable);

@@ -8,12 +8,12 @@ namespace {
 constexpr int LanguageColumn = 70;
 }  // namespace
 
-void drawTitleBar(WindowTable& console, std::initializer_list<TitleField> fields) {
+void drawTitleBar(WindowTable& windowTable, std::initializer_list<TitleField> fields) {
   static const std::string productName = cp437("║ VARILEXE");
   static const std::string language = cp437("║ ANGLAIS ║");
-  clearWindow(console, Windows::TitleBar, Colour::BlackOnGrey);
-  printText(console, productName, 1, 1, Windows::TitleBar, Colour::BlackOnGrey);
+  clearWindow(windowTable, Windows::TitleBar, Colour::BlackOnGrey);
+  printText(windowTable, productName, 1, 1, Windows::TitleBar, Colour::BlackOnGrey);
   for (const TitleField& field : fields)
-    printText(console, field.text, field.column, 1, Windows::TitleBar, Colour::BlackOnGrey);
-  printText(console, language, LanguageColumn, 1, Windows::TitleBar, Colour::BlackOnGrey);
+    printText(windowTable, field.text, field.column, 1, Windows::TitleBar, Colour::BlackOnGrey);
+  printText(windowTable, language, LanguageColumn, 1, Windows::TitleBar, Colour::BlackOnGrey);
 }

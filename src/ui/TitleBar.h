@@ -13,4 +13,4 @@ struct TitleField {
 };
 
 // Clears the title bar and writes it; the fields are written in the order given.
-void drawTitleBar(WindowTable& console, std::initializer_list<TitleField> fields);
+void drawTitleBar(WindowTable& windowTable, std::initializer_list<TitleField> fields);

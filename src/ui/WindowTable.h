@@ -1,5 +1,5 @@
 #pragma once
-// The window table every screen draws through (a program's `console`): the eleven
+// The window table every screen draws through (a program's `windowTable`): the eleven
 // windows and the current one, the end position of the last print, the saved screens
 // and what is known of the display, over the machine they draw on.
 

@@ -76,8 +76,8 @@ TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
                                          {48, 12, "Dans le PREMIER MODE,", AnyColour},
                                      }));
   EXPECT_NE(p.screen().find("En mode VARILEXE, un texte"), std::string::npos);
-  EXPECT_EQ(p.program->console.windows[Windows::ScratchBox].left, 60);
-  EXPECT_EQ(p.program->console.windows[Windows::ScratchBox].right, 78);
+  EXPECT_EQ(p.program->windowTable.windows[Windows::ScratchBox].left, 60);
+  EXPECT_EQ(p.program->windowTable.windows[Windows::ScratchBox].right, 78);
 
   p.type(KeyBytes::Down);
   EXPECT_EQ(run.highlightedItem(), 1);

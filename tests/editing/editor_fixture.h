@@ -49,7 +49,7 @@ class Editor {
     layText(p.program->text, sentences, storageOrder);
     if (prepare) prepare(p);
     p.start([](Program& program) {
-      setProductionWindows(program.console);
+      setProductionWindows(program.windowTable);
       editText(program);
     });
   }

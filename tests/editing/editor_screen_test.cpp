@@ -66,7 +66,7 @@ TEST(EditorScreen, EntryDrawsTitleLegendPanelAndTextWithTheFirstSentenceHighligh
   EXPECT_EQ(e.cursorRow(), 1);
   EXPECT_EQ(p.machine.cursorFirstLine(), 0);  // block: insert mode
   EXPECT_EQ(p.machine.cursorLastLine(), 7);
-  EXPECT_EQ(p.program->console.windows[Windows::LegendBox].left, 45);
+  EXPECT_EQ(p.program->windowTable.windows[Windows::LegendBox].left, 45);
 }
 
 TEST(EditorScreen, ALetterTypedAtTheStartBecomesTheCapitalAndTheOldOneShowsInLowerCase) {
@@ -119,7 +119,7 @@ TEST(EditorScreen, YesAtTheLeaveQuestionEndsWithTheMessageLineClearAndTheCursorH
     ASSERT_TRUE(e.p.ended());
     EXPECT_EQ(e.messageLine(), blanks(66));
     EXPECT_EQ(e.p.machine.cursorFirstLine(), 14);
-    EXPECT_EQ(e.p.program->console.windows[Windows::LegendBox].left, 46);
+    EXPECT_EQ(e.p.program->windowTable.windows[Windows::LegendBox].left, 46);
     EXPECT_EQ(readingOrder(e.p.program->text)[0], "big the cat ");
   }
 }

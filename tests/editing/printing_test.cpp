@@ -43,7 +43,7 @@ std::vector<std::string> lines(const std::string& printout) {
 std::string printOn(ScriptedProgram& p, const std::vector<std::string>& sentences, uint8_t mode, bool modified) {
   layText(p.program->text, sentences);
   p.start([mode, modified](Program& program) {
-    setProductionWindows(program.console);
+    setProductionWindows(program.windowTable);
     printTextOnPrinter(program, mode, modified);
   });
   p.type(KeyBytes::Enter);
@@ -60,7 +60,7 @@ class Printing : public ::testing::Test {
   }
   void start(uint8_t mode = 1, bool modified = false) {
     p.start([this, mode, modified](Program& program) {
-      setProductionWindows(program.console);
+      setProductionWindows(program.windowTable);
       result = printTextOnPrinter(program, mode, modified);
     });
   }
@@ -248,7 +248,7 @@ TEST(PrintingDevice, DeviceThatCannotBeOpenedIsReportedAsNotReady) {
   UnopenablePrinter printer;
   MachineWithPrinter machine(printer);
   Program program(machine);
-  setProductionWindows(program.console);
+  setProductionWindows(program.windowTable);
   layText(program.text, {"x "});
   machine.type(KeyBytes::Escape + KeyBytes::Enter);  // Escape is ignored; Enter closes the message
   EXPECT_FALSE(printTextOnPrinter(program, 1, false));

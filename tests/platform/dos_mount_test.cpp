@@ -224,7 +224,7 @@ TEST(SampleBasesInTheSelector, EnteredFromCsRootLeftWithRetourAndABaseChosenInIt
   std::string directory;
   p.start([&](Program& program) {
     setFrameWindows(program);
-    program.console.windows[Windows::MessageLine].left = 15;
+    program.windowTable.windows[Windows::MessageLine].left = 15;
     installDiskErrorHandler(program);
     result = chooseBaseFile(program, "*.VLX", 5);
     chosen = program.baseFileName;

@@ -42,7 +42,7 @@ Printed printWith(SpoolerSettings settings) {
   SpoolerMachine machine(std::move(settings));
   Program program(machine);
   program.baseFileName = "ABC.VLX";
-  setProductionWindows(program.console);
+  setProductionWindows(program.windowTable);
   std::strcpy(program.text.at(0), "a short sentence ");
   program.text.table[0] = {0, 18};
   program.text.sentenceCount = 1;

@@ -15,7 +15,7 @@ std::vector<tagged::Group> variedGroups() {
 }
 
 void startAutomaticMode(Program& program, const std::vector<tagged::Group>& groups, uint32_t seed) {
-  setProductionWindows(program.console);
+  setProductionWindows(program.windowTable);
   tagged::fillBase(program, groups);
   program.production.random.seed(seed);
 }

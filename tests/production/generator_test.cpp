@@ -29,7 +29,7 @@ std::vector<Group> taggedGroups(int perCategory, bool withUncut = true) {
 
 struct Generator {
   explicit Generator(const std::vector<Group>& groups, uint32_t seed = 1) {
-    setProductionWindows(program.console);
+    setProductionWindows(program.windowTable);
     tagged::fillBase(program, groups);
     program.production.random.seed(seed);
   }

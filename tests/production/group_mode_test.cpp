@@ -51,7 +51,7 @@ class GroupModeRun {
     if (before) before(*p.program);
     p.start([this](Program& pr) {
       setProductionLabels(pr);
-      setProductionWindows(pr.console);
+      setProductionWindows(pr.windowTable);
       pr.production.random.seed(pr.machine.secondsNow());
       loadWordBase(pr.machine.files(), pr.wordBase, pr.baseFileName);
       checkCategories(pr.wordBase, pr.categoryList, pr.noUncutSentences);

@@ -15,7 +15,7 @@ const std::string FullMessage = "Votre texte a atteint la taille maximun ! (ENTR
 struct SentenceModeRun {
   explicit SentenceModeRun(std::vector<tagged::Group> groups, uint32_t seed = 1) {
     p.start([this, groups, seed](Program& program) {
-      setProductionWindows(program.console);
+      setProductionWindows(program.windowTable);
       tagged::fillBase(program, groups);
       program.production.random.seed(seed);
       result = sentenceMode(program);

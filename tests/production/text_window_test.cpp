@@ -14,16 +14,16 @@ namespace {
 using namespace Windows;
 
 struct ProductionScreen {
-  ProductionScreen() { setProductionWindows(console); }
+  ProductionScreen() { setProductionWindows(windowTable); }
   ScriptedMachine machine;
-  WindowTable console{machine};
+  WindowTable windowTable{machine};
 };
 
 std::string padded(const std::string& text) {
   ProductionScreen s;
   std::vector<char> storage(text.size() + 400, '\0');
   std::memcpy(storage.data(), text.c_str(), text.size() + 1);
-  padSentence(s.console, storage.data(), TextWindow);
+  padSentence(s.windowTable, storage.data(), TextWindow);
   return storage.data();
 }
 
@@ -60,29 +60,29 @@ TEST(PadSentence, EveryWordStartsAtARowStartOrAfterABlankOnItsRow) {
 
 TEST(TypeText, LeavesTheEndPositionAndTheTrailCellAfterTheLastColumn) {
   ProductionScreen s;
-  clearWindow(s.console, TextWindow, 0x70);
+  clearWindow(s.windowTable, TextWindow, 0x70);
   const std::string text = std::string(35, 'x') + " abcd";
-  typeText(s.console, text.c_str(), 1, 3, TextWindow, 0x70, 0x0F);
-  EXPECT_EQ(s.console.printEndRow, 4);
-  EXPECT_EQ(s.console.printEndColumn, 1);
+  typeText(s.windowTable, text.c_str(), 1, 3, TextWindow, 0x70, 0x0F);
+  EXPECT_EQ(s.windowTable.printEndRow, 4);
+  EXPECT_EQ(s.windowTable.printEndColumn, 1);
   EXPECT_EQ(s.machine.text(2, 5, 40), text);  // window row 3 is screen row 5
   EXPECT_EQ(s.machine.attribute(41, 5), 0x70);
   EXPECT_EQ(s.machine.attribute(2, 6), 0x0F);  // the trail cell
   EXPECT_EQ(s.machine.attribute(3, 6), 0x70);
   EXPECT_EQ(s.machine.pausedFor(), 40 * Pauses::TypedCharacter);
-  EXPECT_EQ(s.console.currentWindow, 0);
+  EXPECT_EQ(s.windowTable.currentWindow, 0);
 }
 
 TEST(TypeText, MovesAWordThatDoesNotFitToTheNextRow) {
   ProductionScreen s;
-  clearWindow(s.console, TextWindow, 0x70);
-  typeText(s.console, "abc defgh ij", 35, 1, TextWindow, 0x0F, 0x70);
+  clearWindow(s.windowTable, TextWindow, 0x70);
+  typeText(s.windowTable, "abc defgh ij", 35, 1, TextWindow, 0x0F, 0x70);
   EXPECT_EQ(s.machine.text(36, 3, 4), "abc ");
   EXPECT_EQ(s.machine.character(40, 3), ' ');
   EXPECT_EQ(s.machine.text(2, 4, 9), "defgh ij ");
   EXPECT_EQ(s.machine.attribute(2, 4), 0x0F);
-  EXPECT_EQ(s.console.printEndRow, 2);
-  EXPECT_EQ(s.console.printEndColumn, 9);
+  EXPECT_EQ(s.windowTable.printEndRow, 2);
+  EXPECT_EQ(s.windowTable.printEndColumn, 9);
 }
 
 TEST(ShowCapital, UpperCasesOnlyALowerCaseLetterInColumnOne) {
@@ -96,20 +96,20 @@ TEST(ShowCapital, UpperCasesOnlyALowerCaseLetterInColumnOne) {
   };
   for (const Case& c : cases) {
     ProductionScreen s;
-    clearWindow(s.console, TextWindow, 0x70);
-    s.console.currentWindow = TextWindow;
-    putCell(s.console, '.', 0x70, 0, 4);  // screen column 2, row 7
-    s.console.currentWindow = MenuBox;
-    showCapital(s.console, c.text.c_str(), 5, 0x0F);
+    clearWindow(s.windowTable, TextWindow, 0x70);
+    s.windowTable.currentWindow = TextWindow;
+    putCell(s.windowTable, '.', 0x70, 0, 4);  // screen column 2, row 7
+    s.windowTable.currentWindow = MenuBox;
+    showCapital(s.windowTable, c.text.c_str(), 5, 0x0F);
     EXPECT_EQ(s.machine.character(2, 7), c.shown) << c.text;
     EXPECT_EQ(s.machine.attribute(2, 7), c.attribute) << c.text;
-    EXPECT_EQ(s.console.currentWindow, MenuBox);
+    EXPECT_EQ(s.windowTable.currentWindow, MenuBox);
   }
 }
 
 TEST(ProductionScreen, TextWindowWithItsShadowOnTheMagentaBody) {
   ProductionScreen s;
-  drawTextWindow(s.console);
+  drawTextWindow(s.windowTable);
   EXPECT_EQ(s.machine.attribute(1, 2), 0x5F);
   EXPECT_EQ(s.machine.attribute(80, 24), 0x5F);
   EXPECT_EQ(s.machine.attribute(2, 3), 0x70);
@@ -124,18 +124,18 @@ TEST(ProductionScreen, TextWindowWithItsShadowOnTheMagentaBody) {
 
 TEST(ProductionScreen, ModeTitleAndCentredMessages) {
   ProductionScreen s;
-  clearWindow(s.console, MessageLine, 0x0F);
-  showModeTitle(s.console, cp437("║ TEXTE AUTOMATIQUE   "));
+  clearWindow(s.windowTable, MessageLine, 0x0F);
+  showModeTitle(s.windowTable, cp437("║ TEXTE AUTOMATIQUE   "));
   EXPECT_EQ(s.machine.utf8(38, 1, 22), "║ TEXTE AUTOMATIQUE   ");
   EXPECT_EQ(s.machine.attribute(38, 1), 0x70);
   EXPECT_EQ(s.machine.attribute(15, 25), 0x70);
 
   const std::string message = cp437("Appuyer sur ENTREE pour passer à la suite");
-  showProductionMessage(s.console, message);
+  showProductionMessage(s.windowTable, message);
   EXPECT_EQ(s.machine.utf8(26, 25, 41), "Appuyer sur ENTREE pour passer à la suite");  // (65 - 41) / 2 = 12
   EXPECT_EQ(s.machine.character(25, 25), ' ');
   EXPECT_EQ(s.machine.pausedFor(), 6 * Pauses::FlashStep);
-  eraseProductionMessage(s.console, message);
+  eraseProductionMessage(s.windowTable, message);
   EXPECT_EQ(s.machine.text(15, 25, 66), std::string(66, ' '));
 }
 

@@ -43,7 +43,7 @@ struct Selector {
   void start() {
     p.start([this](Program& program) {
       setFrameWindows(program);
-      program.console.windows[Windows::MessageLine].left = 15;
+      program.windowTable.windows[Windows::MessageLine].left = 15;
       installDiskErrorHandler(program);
       result = chooseBaseFile(program, "*.VLX", 5);
       chosen = program.baseFileName;

@@ -82,7 +82,7 @@ int print() {
   machine.today = {1989, 12, 21};
   Program program(machine);
   program.baseFileName = "ABC.VLX";
-  setProductionWindows(program.console);
+  setProductionWindows(program.windowTable);
   layPrintedText(program.text);
   // At most two prompts: the sheet, then the not-ready message when the job is refused.
   machine.type("\r\r");

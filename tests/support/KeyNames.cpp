@@ -39,13 +39,13 @@ std::string nameOf(Key key, unsigned char first, unsigned char scan) {
 
 std::string keyNames(const std::string& consoleBytes) {
   ByteQueueMachine machine(consoleBytes);
-  WindowTable console(machine);
+  WindowTable windowTable(machine);
   std::string out;
   std::size_t at = 0;
   while (at < consoleBytes.size()) {
     const unsigned char first = static_cast<unsigned char>(consoleBytes[at]);
     const unsigned char scan = at + 1 < consoleBytes.size() ? static_cast<unsigned char>(consoleBytes[at + 1]) : 0;
-    const Key key = readKey(console);
+    const Key key = readKey(windowTable);
     if (!out.empty()) out += ' ';
     out += nameOf(key, first, scan);
     at += first == 0 ? 2 : 1;

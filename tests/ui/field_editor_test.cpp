@@ -22,11 +22,11 @@ struct FieldRun {
   FieldRun(const std::string& initial, uint8_t maximum, int width) {
     std::strcpy(buffer, initial.c_str());
     p.start([this, maximum, width](Program& program) {
-      program.console.windows[Windows::FileList] = {FieldLeft, FieldTop, static_cast<uint16_t>(FieldLeft + width - 1),
-                                                    FieldTop + 3};
-      program.console.currentWindow = 3;
-      result = editField(program.console, buffer, maximum, 0x0F, 5);
-      windowAfter = program.console.currentWindow;
+      program.windowTable.windows[Windows::FileList] = {FieldLeft, FieldTop,
+                                                        static_cast<uint16_t>(FieldLeft + width - 1), FieldTop + 3};
+      program.windowTable.currentWindow = 3;
+      result = editField(program.windowTable, buffer, maximum, 0x0F, 5);
+      windowAfter = program.windowTable.currentWindow;
     });
   }
   // The cursor as 0-based offsets in the window.

@@ -20,11 +20,11 @@ struct HelpRun {
   HelpRun() {
     p.start([this](Program& program) {
       setFrameWindows(program);
-      clearWindow(program.console, 6, 0x0F);
-      printText(program.console, "under the help", 3, 5, 6, 0x0F);
-      before = program.console.windows;
-      showHelp(program.console);
-      after = program.console.windows;
+      clearWindow(program.windowTable, 6, 0x0F);
+      printText(program.windowTable, "under the help", 3, 5, 6, 0x0F);
+      before = program.windowTable.windows;
+      showHelp(program.windowTable);
+      after = program.windowTable.windows;
     });
   }
   // Rows of the text area (screen rows 4 to 22) up to the last one holding text.

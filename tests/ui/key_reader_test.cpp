@@ -29,26 +29,26 @@ TEST(KeyReader, EveryKindOfKeyGivesItsCode) {
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;
-    WindowTable console{machine};
+    WindowTable windowTable{machine};
     machine.type(c.bytes);
-    EXPECT_EQ(readKey(console).name(), c.code) << "bytes " << int(static_cast<uint8_t>(c.bytes.back()));
+    EXPECT_EQ(readKey(windowTable).name(), c.code) << "bytes " << int(static_cast<uint8_t>(c.bytes.back()));
     EXPECT_EQ(machine.bytesRead(), c.bytes.size());
   }
 }
 
 TEST(KeyReader, KeysCompareAsValuesNotByTheirBytes) {
   ScriptedMachine machine;
-  WindowTable console{machine};
+  WindowTable windowTable{machine};
   // Ctrl+Left, Left, Enter, Ctrl+M (the same byte as Enter), Alt+minus and F11 (no name).
   machine.type(ext(0x73) + ext(0x4B) + "\r\x0D" + ext(0x82) + ext(0x85));
-  EXPECT_EQ(readKey(console), Key::CtrlLeft);
-  const Key left = readKey(console);
+  EXPECT_EQ(readKey(windowTable), Key::CtrlLeft);
+  const Key left = readKey(windowTable);
   EXPECT_EQ(left, Key::Left);
   EXPECT_NE(left, Key::CtrlLeft);
-  EXPECT_EQ(readKey(console), Key::Enter);
-  EXPECT_EQ(readKey(console), Key::Enter);
-  EXPECT_EQ(readKey(console), Key());
-  EXPECT_EQ(readKey(console), Key());
+  EXPECT_EQ(readKey(windowTable), Key::Enter);
+  EXPECT_EQ(readKey(windowTable), Key::Enter);
+  EXPECT_EQ(readKey(windowTable), Key());
+  EXPECT_EQ(readKey(windowTable), Key());
 }
 
 TEST(KeyReader, TheNamedKeysCarryTheirNames) {

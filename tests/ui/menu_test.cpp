@@ -24,7 +24,7 @@ struct MenuRun {
     p.start([this, initial, centred, f1](Program& program) {
       setFrameWindows(program);
       const MenuLayout layout{.window = Windows::MenuBox, .centred = centred, .rowStep = 2, .firstRow = 2, .f1 = f1};
-      result = chooseFromMenu(program.console, Entries, 3, layout, initial);
+      result = chooseFromMenu(program.windowTable, Entries, 3, layout, initial);
     });
   }
   int selected() const {

@@ -22,21 +22,21 @@ TEST(Prompts, AskYesNoIgnoresEverythingButItsAnswers) {
   };
   for (const auto& c : cases) {
     ScriptedMachine machine;
-    WindowTable console{machine};
+    WindowTable windowTable{machine};
     machine.type(c.keys + "N");
-    EXPECT_EQ(askYesNo(console, HelpKey::Ignored), c.answer);
+    EXPECT_EQ(askYesNo(windowTable, HelpKey::Ignored), c.answer);
     EXPECT_EQ(machine.bytesRead(), c.consumed);
   }
 }
 
 TEST(Prompts, FlashLeavesTheMessageAreaGreyAndTheBaseFieldAlone) {
   ScriptedMachine machine;
-  WindowTable console{machine};
-  console.windows[Windows::MessageLine] = {1, 25, 80, 25};
-  printText(console, "LECON", 2, 1, Windows::MessageLine, 0x70);
-  console.windows[Windows::MessageLine].left = 15;
-  printText(console, "message", 1, 1, Windows::MessageLine, 0x70);
-  flashMessageLine(console);
+  WindowTable windowTable{machine};
+  windowTable.windows[Windows::MessageLine] = {1, 25, 80, 25};
+  printText(windowTable, "LECON", 2, 1, Windows::MessageLine, 0x70);
+  windowTable.windows[Windows::MessageLine].left = 15;
+  printText(windowTable, "message", 1, 1, Windows::MessageLine, 0x70);
+  flashMessageLine(windowTable);
   EXPECT_EQ(machine.text(2, 25, 5), "LECON");
   EXPECT_EQ(machine.text(15, 25, 66), std::string(66, ' '));
   EXPECT_EQ(machine.attribute(15, 25), 0x70);

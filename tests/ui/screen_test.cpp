@@ -9,12 +9,12 @@ namespace {
 
 struct ScreenTest : ::testing::Test {
   ScriptedMachine machine;
-  WindowTable console{machine};
+  WindowTable windowTable{machine};
 
   // A window of the given columns from column 11, rows from row 2 (whose row limit is
   // its own last row).
   int window(int width, int rows) {
-    console.windows[Windows::MenuBox] = {11, 2, static_cast<uint16_t>(10 + width), static_cast<uint16_t>(1 + rows)};
+    windowTable.windows[Windows::MenuBox] = {11, 2, static_cast<uint16_t>(10 + width), static_cast<uint16_t>(1 + rows)};
     return 0;
   }
   std::string row(int screenRow, int width = 10) const { return machine.text(11, screenRow, width); }
@@ -22,38 +22,38 @@ struct ScreenTest : ::testing::Test {
 
 TEST_F(ScreenTest, WordsMoveWholeToTheNextRow) {
   const int w = window(10, 5);
-  printText(console, "the cat is eating abcdefghij x", 1, 1, w, 0x70);
+  printText(windowTable, "the cat is eating abcdefghij x", 1, 1, w, 0x70);
   EXPECT_EQ(row(2), "the cat is");
   EXPECT_EQ(row(3), " eating   ");
   EXPECT_EQ(row(4), "abcdefghij");  // a word of exactly the width fills its row
   EXPECT_EQ(row(5), " x        ");
-  EXPECT_EQ(console.printEndRow, 4);
-  EXPECT_EQ(console.printEndColumn, 3);
+  EXPECT_EQ(windowTable.printEndRow, 4);
+  EXPECT_EQ(windowTable.printEndColumn, 3);
 }
 
 TEST_F(ScreenTest, EndPositionAfterTheLastColumnIsTheNextRow) {
   const int w = window(10, 5);
-  printText(console, "abc defghi", 1, 1, w, 0x70);
-  EXPECT_EQ(console.printEndRow, 2);
-  EXPECT_EQ(console.printEndColumn, 1);
+  printText(windowTable, "abc defghi", 1, 1, w, 0x70);
+  EXPECT_EQ(windowTable.printEndRow, 2);
+  EXPECT_EQ(windowTable.printEndColumn, 1);
 }
 
 TEST_F(ScreenTest, SpaceAfterAWordEndingInTheLastColumnStartsTheNextRow) {
   const int w = window(10, 5);
-  printText(console, "abcdefghij klm", 1, 1, w, 0x70);
+  printText(windowTable, "abcdefghij klm", 1, 1, w, 0x70);
   EXPECT_EQ(row(3, 4), " klm");
 }
 
 TEST_F(ScreenTest, EmptyTextLeavesTheStartPosition) {
   const int w = window(10, 5);
-  printText(console, "", 4, 3, w, 0x70);
-  EXPECT_EQ(console.printEndRow, 3);
-  EXPECT_EQ(console.printEndColumn, 4);
+  printText(windowTable, "", 4, 3, w, 0x70);
+  EXPECT_EQ(windowTable.printEndRow, 3);
+  EXPECT_EQ(windowTable.printEndColumn, 4);
 }
 
 TEST_F(ScreenTest, OneRowWindowCutsAtTheLastWordThatFits) {
-  console.windows[Windows::TitleBar] = {1, 1, 80, 1};
-  printText(console, std::string(70, 'a') + " bbbbbbbbbbbb", 1, 1, 3, 0x70);
+  windowTable.windows[Windows::TitleBar] = {1, 1, 80, 1};
+  printText(windowTable, std::string(70, 'a') + " bbbbbbbbbbbb", 1, 1, 3, 0x70);
   EXPECT_EQ(machine.character(71, 1), ' ');
   EXPECT_EQ(machine.character(72, 1), ' ');
   EXPECT_EQ(machine.character(1, 2), ' ');
@@ -61,17 +61,17 @@ TEST_F(ScreenTest, OneRowWindowCutsAtTheLastWordThatFits) {
 }
 
 TEST_F(ScreenTest, WindowStartingLowerLetsTextRunBelowItsLastRow) {
-  console.windows[Windows::MenuBox] = {1, 10, 5, 11};  // two rows; the limit is row index 10
-  printText(console, "aaaaa bbbbb ccccc ddddd", 1, 1, 0, 0x70);
+  windowTable.windows[Windows::MenuBox] = {1, 10, 5, 11};  // two rows; the limit is row index 10
+  printText(windowTable, "aaaaa bbbbb ccccc ddddd", 1, 1, 0, 0x70);
   EXPECT_EQ(machine.text(1, 14, 5), "ccccc");  // rows 10 to 14
 }
 
 TEST_F(ScreenTest, EraseBlanksExactlyWhatPrintWrote) {
   const int w = window(10, 5);
-  clearWindow(console, w, 0x5F);
+  clearWindow(windowTable, w, 0x5F);
   const char* text = "the cat is eating abcdefghij x";
-  printText(console, text, 3, 1, w, 0x70);
-  eraseText(console, text, 3, 1, w, 0x1F);
+  printText(windowTable, text, 3, 1, w, 0x70);
+  eraseText(windowTable, text, 3, 1, w, 0x1F);
   for (int r = 2; r <= 6; ++r)
     for (int c = 11; c <= 20; ++c) {
       const uint8_t a = machine.attribute(c, r);
@@ -81,10 +81,10 @@ TEST_F(ScreenTest, EraseBlanksExactlyWhatPrintWrote) {
 }
 
 TEST_F(ScreenTest, ClearWindowWithMovedLeftColumnKeepsTheBaseNameField) {
-  console.windows[Windows::MessageLine] = {1, 25, 80, 25};
-  printText(console, "nouveau", 2, 1, 4, 0x70);
-  console.windows[Windows::MessageLine].left = 15;
-  clearWindow(console, 4, 0x0F);
+  windowTable.windows[Windows::MessageLine] = {1, 25, 80, 25};
+  printText(windowTable, "nouveau", 2, 1, 4, 0x70);
+  windowTable.windows[Windows::MessageLine].left = 15;
+  clearWindow(windowTable, 4, 0x0F);
   EXPECT_EQ(machine.text(2, 25, 7), "nouveau");
   EXPECT_EQ(machine.attribute(14, 25), 0x07);
   EXPECT_EQ(machine.attribute(15, 25), 0x0F);
@@ -111,44 +111,44 @@ TEST_F(ScreenTest, CentringStartsAtOneWhenTheTextAlmostFills) {
 }
 
 TEST_F(ScreenTest, HiddenCursorDependsOnTheDisplayKind) {
-  setCursorShape(console, 8, 8);
+  setCursorShape(windowTable, 8, 8);
   EXPECT_EQ(machine.cursorFirstLine(), 14);
   EXPECT_EQ(machine.cursorLastLine(), 8);
 
   ScriptedMachine mono;
   mono.setEquipmentWord(0x0030);
-  WindowTable monoConsole{mono};
-  setCursorShape(monoConsole, 8, 8);
+  WindowTable monoWindowTable{mono};
+  setCursorShape(monoWindowTable, 8, 8);
   EXPECT_EQ(mono.cursorFirstLine(), 8);
 }
 
 TEST_F(ScreenTest, CursorOutsideTheScreenIsIgnored) {
-  moveCursor(console, 10, 5);
-  moveCursor(console, 81, 5);
-  moveCursor(console, 10, 0);
+  moveCursor(windowTable, 10, 5);
+  moveCursor(windowTable, 81, 5);
+  moveCursor(windowTable, 10, 0);
   EXPECT_EQ(machine.cursorPosition().column, 10);
   EXPECT_EQ(machine.cursorPosition().row, 5);
 }
 
 TEST_F(ScreenTest, SavedScreenIsRestoredOnce) {
-  printText(console, "kept", 1, 1, window(10, 2), 0x70);
-  saveScreen(console, 0);
-  clearWindow(console, 0, 0x1F);
-  restoreScreen(console, 0);
+  printText(windowTable, "kept", 1, 1, window(10, 2), 0x70);
+  saveScreen(windowTable, 0);
+  clearWindow(windowTable, 0, 0x1F);
+  restoreScreen(windowTable, 0);
   EXPECT_EQ(row(2, 4), "kept");
-  clearWindow(console, 0, 0x1F);
-  restoreScreen(console, 0);
+  clearWindow(windowTable, 0, 0x1F);
+  restoreScreen(windowTable, 0);
   EXPECT_EQ(row(2, 4), "    ");
 }
 
 TEST_F(ScreenTest, MachineQueries) {
-  EXPECT_FALSE(hasTwoDiskDrives(console));
+  EXPECT_FALSE(hasTwoDiskDrives(windowTable));
   machine.setEquipmentWord(0x0061);
-  EXPECT_TRUE(hasTwoDiskDrives(console));
-  EXPECT_TRUE(printerReady(console));
+  EXPECT_TRUE(hasTwoDiskDrives(windowTable));
+  EXPECT_TRUE(printerReady(windowTable));
   for (uint8_t status : {0x10, 0x80, 0xB0, 0x98, 0x00}) {
     machine.recordingPrinter().statusByte = status;
-    EXPECT_FALSE(printerReady(console)) << int(status);
+    EXPECT_FALSE(printerReady(windowTable)) << int(status);
   }
 }
 

@@ -42,7 +42,7 @@ std::optional<std::vector<SampledSentence>> sampleSentencesWithRecords(std::stri
   auto program = std::make_unique<Program>(machine);
   fillWordBase(program->wordBase, baseBytes);
   if (!checkCategories(program->wordBase, program->categoryList, program->noUncutSentences)) return std::nullopt;
-  setProductionWindows(program->console);
+  setProductionWindows(program->windowTable);
   program->production.random.seed(seed);
   auto draft = std::make_unique<SentenceDraft>();
   std::vector<SampledSentence> sentences;
