@@ -74,50 +74,80 @@ bool belowRoot(const HostRoot& root, const std::string& target, std::string& bel
 
 // One component at a time, none of them followed by the kernel: each link is read and
 // its target walked in turn from the descriptors already checked.
-int walkBeneath(const HostRoot& root, std::string_view relative) {
-  const int top = root.descriptor();
-  if (top < 0) return top;
-  std::vector<HostDescriptor> below;  // the directories walked down into
-  std::deque<std::string> pending = componentsOf(relative);
-  HostDescriptor last;  // a file at the end of the path
-  int links = 0;
-  while (!pending.empty()) {
-    const std::string name = std::move(pending.front());
-    pending.pop_front();
-    if (name.empty() || name == ".") continue;
-    if (last.valid()) return -ENOTDIR;
-    if (name == "..") {
-      if (below.empty()) return -EXDEV;
-      below.pop_back();
-      continue;
-    }
-    const int parent = below.empty() ? top : below.back().get();
-    HostDescriptor next(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.valid()) return failure();
-    struct stat info {};
-    if (fstat(next.get(), &info) != 0) return failure();
-    if (S_ISLNK(info.st_mode)) {
-      if (++links > MaxLinksFollowed) return -ELOOP;
-      std::string target;
-      if (!readLink(parent, name, target)) return -ELOOP;
-      if (!target.empty() && target.front() == '/') {
-        std::string rest;
-        if (!belowRoot(root, target, rest)) return -EXDEV;
-        below.clear();
-        target = rest;
-      }
-      std::deque<std::string> linked = componentsOf(target);
-      pending.insert(pending.begin(), linked.begin(), linked.end());
-      continue;
-    }
-    if (S_ISDIR(info.st_mode))
-      below.push_back(std::move(next));
-    else
-      last = std::move(next);
+class ComponentWalk {
+ public:
+  ComponentWalk(const HostRoot& root, std::string_view relative) : root_(root), pending_(componentsOf(relative)) {}
+  // A descriptor of the place the path names, or -errno.
+  int run();
+
+ private:
+  int current() const { return below_.empty() ? root_.descriptor() : below_.back().get(); }
+  // Each returns 0 once its part of the path is walked, or -errno.
+  int step(const std::string& name);
+  int stepUp();
+  int queueLinkTarget(int parent, const std::string& name);
+  int openEnd();
+
+  const HostRoot& root_;
+  std::vector<HostDescriptor> below_;  // the directories walked down into
+  std::deque<std::string> pending_;    // the components still to walk
+  HostDescriptor last_;                // a file at the end of the path
+  int links_ = 0;
+};
+
+int ComponentWalk::run() {
+  if (root_.descriptor() < 0) return root_.descriptor();
+  while (!pending_.empty()) {
+    const std::string name = std::move(pending_.front());
+    pending_.pop_front();
+    if (const int error = step(name); error != 0) return error;
   }
-  if (last.valid()) return last.release();
-  const int current = below.empty() ? top : below.back().get();
-  const int fd = openat(current, ".", O_PATH | O_CLOEXEC);
+  return openEnd();
+}
+
+int ComponentWalk::step(const std::string& name) {
+  if (name.empty() || name == ".") return 0;
+  if (last_.valid()) return -ENOTDIR;
+  if (name == "..") return stepUp();
+  const int parent = current();
+  HostDescriptor next(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!next.valid()) return failure();
+  struct stat info {};
+  if (fstat(next.get(), &info) != 0) return failure();
+  if (S_ISLNK(info.st_mode)) return queueLinkTarget(parent, name);
+  if (S_ISDIR(info.st_mode))
+    below_.push_back(std::move(next));
+  else
+    last_ = std::move(next);
+  return 0;
+}
+
+int ComponentWalk::stepUp() {
+  if (below_.empty()) return -EXDEV;
+  below_.pop_back();
+  return 0;
+}
+
+// The link's target takes its place in the path still to walk; an absolute target
+// starts again from the root, if it names a place below it.
+int ComponentWalk::queueLinkTarget(int parent, const std::string& name) {
+  if (++links_ > MaxLinksFollowed) return -ELOOP;
+  std::string target;
+  if (!readLink(parent, name, target)) return -ELOOP;
+  if (!target.empty() && target.front() == '/') {
+    std::string rest;
+    if (!belowRoot(root_, target, rest)) return -EXDEV;
+    below_.clear();
+    target = rest;
+  }
+  std::deque<std::string> linked = componentsOf(target);
+  pending_.insert(pending_.begin(), linked.begin(), linked.end());
+  return 0;
+}
+
+int ComponentWalk::openEnd() {
+  if (last_.valid()) return last_.release();
+  const int fd = openat(current(), ".", O_PATH | O_CLOEXEC);
   return fd >= 0 ? fd : failure();
 }
 
@@ -157,7 +187,7 @@ int openPathBeneath(const HostRoot& root, std::string_view relative) {
     // EXDEV and ELOOP may be absolute links that stay inside; the others are final.
     if (fd >= 0 || (fd != -EXDEV && fd != -ELOOP && fd != -ENOSYS && fd != -EPERM && fd != -E2BIG)) return fd;
   }
-  return walkBeneath(root, relative);
+  return ComponentWalk(root, relative).run();
 }
 
 int openDirectoryBeneath(const HostRoot& root, std::string_view relative) {
