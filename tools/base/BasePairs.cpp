@@ -197,99 +197,120 @@ uint64_t BasePairs::total() const {
 void BasePairs::forEach(PairKind kind, const std::function<void(const GroupPair&)>& visit) const {
   if (!complete_) return;
   GroupPair pair{kind, {}, {}};
-  auto show = [&](std::vector<int> records, const std::vector<std::string_view>& parts) {
+  const Show show = [&](std::vector<int> records, const std::vector<std::string_view>& parts) {
     pair.records = std::move(records);
     pair.sentence = sentenceOf(parts);
     visit(pair);
   };
-  const auto& complements = groups(CircumstantialComplement);
-  const auto& objects = groups(ObjectComplement);
   switch (kind) {
     case PairKind::SubjectVerb:
-      for (int n = 0; n < 2; ++n) {
-        for (const auto& subject : groups(numbered(SubjectSingular, n))) {
-          for (const int category : {numbered(AttributiveVerbSingular, n), numbered(TransitiveVerbSingular, n),
-                                     numbered(IntransitiveVerbSingular, n)}) {
-            for (const auto& verb : groups(category)) {
-              show({subject.record, verb.record}, joined({subject.text}, predicate(verb, category)));
-            }
-          }
-        }
-      }
-      break;
+      return subjectVerbPairs(show);
     case PairKind::VerbAttribute:
-      for (int n = 0; n < 2; ++n) {
-        const Group* subject = shortest(numbered(SubjectSingular, n));
-        for (const auto& verb : groups(numbered(AttributiveVerbSingular, n))) {
-          for (const auto& attribute : groups(Attribute)) {
-            show({verb.record, attribute.record}, {subject->text, verb.text, attribute.text});
-          }
-        }
-      }
-      break;
-    case PairKind::AttributeComplement: {
-      const auto clause = shortestClause(true);
-      for (const auto& attribute : groups(Attribute)) {
-        for (const auto& complement : complements) {
-          show({attribute.record, complement.record}, joined(clause, {attribute.text, complement.text}));
-        }
-      }
-      break;
-    }
+      return verbAttributePairs(show);
+    case PairKind::AttributeComplement:
+      return attributeComplementPairs(show);
     case PairKind::VerbObject:
-      for (int n = 0; n < 2; ++n) {
-        const Group* subject = shortest(numbered(SubjectSingular, n));
-        for (const auto& verb : groups(numbered(TransitiveVerbSingular, n))) {
-          for (const auto& object : objects) {
-            show({verb.record, object.record}, joined({subject->text}, objectsOf(verb, &object)));
-          }
-        }
-      }
-      break;
-    case PairKind::ObjectComplement: {
-      const auto clause = shortestClause(false);
-      if (clause.empty()) break;
-      for (const auto& object : objects) {
-        for (const auto& complement : complements) {
-          show({object.record, complement.record}, joined(clause, {object.text, complement.text}));
-        }
-      }
-      break;
-    }
+      return verbObjectPairs(show);
+    case PairKind::ObjectComplement:
+      return objectComplementPairs(show);
     case PairKind::TwoObjects:
-      for (int n = 0; n < 2; ++n) {
-        const Group* subject = shortest(numbered(SubjectSingular, n));
-        for (const auto& verb : groups(numbered(TransitiveVerbSingular, n))) {
-          if (!isTwoObjectVerb(verb)) continue;
-          for (const auto& first : objects) {
-            for (const auto& second : objects) {
-              if (&first == &second && objects.size() >= 2) continue;
-              show({verb.record, first.record, second.record},
-                   {subject->text, verbCore(verb), first.text, secondPreposition(verb), second.text});
-            }
-          }
-        }
-      }
-      break;
+      return twoObjectPairs(show);
     case PairKind::ComplementSubject:
-      for (const auto& complement : complements) {
-        for (int n = 0; n < 2; ++n) {
-          const auto predicate = shortestAfterSubject(n);
-          for (const auto& subject : groups(numbered(SubjectSingular, n))) {
-            show({complement.record, subject.record}, joined({complement.text, subject.text}, predicate));
-          }
-        }
-      }
-      break;
+      return complementSubjectPairs(show);
     case PairKind::IntransitiveComplement:
-      for (int n = 0; n < 2; ++n) {
-        const Group* subject = shortest(numbered(SubjectSingular, n));
-        for (const auto& verb : groups(numbered(IntransitiveVerbSingular, n))) {
-          for (const auto& complement : complements) {
-            show({verb.record, complement.record}, {subject->text, verb.text, complement.text});
-          }
+      return intransitiveComplementPairs(show);
+  }
+}
+
+void BasePairs::subjectVerbPairs(const Show& show) const {
+  for (int n = 0; n < 2; ++n) {
+    for (const auto& subject : groups(numbered(SubjectSingular, n))) {
+      for (const int category : {numbered(AttributiveVerbSingular, n), numbered(TransitiveVerbSingular, n),
+                                 numbered(IntransitiveVerbSingular, n)}) {
+        for (const auto& verb : groups(category)) {
+          show({subject.record, verb.record}, joined({subject.text}, predicate(verb, category)));
         }
       }
-      break;
+    }
+  }
+}
+
+void BasePairs::verbAttributePairs(const Show& show) const {
+  for (int n = 0; n < 2; ++n) {
+    const Group* subject = shortest(numbered(SubjectSingular, n));
+    for (const auto& verb : groups(numbered(AttributiveVerbSingular, n))) {
+      for (const auto& attribute : groups(Attribute)) {
+        show({verb.record, attribute.record}, {subject->text, verb.text, attribute.text});
+      }
+    }
+  }
+}
+
+void BasePairs::attributeComplementPairs(const Show& show) const {
+  const auto clause = shortestClause(true);
+  for (const auto& attribute : groups(Attribute)) {
+    for (const auto& complement : groups(CircumstantialComplement)) {
+      show({attribute.record, complement.record}, joined(clause, {attribute.text, complement.text}));
+    }
+  }
+}
+
+void BasePairs::verbObjectPairs(const Show& show) const {
+  for (int n = 0; n < 2; ++n) {
+    const Group* subject = shortest(numbered(SubjectSingular, n));
+    for (const auto& verb : groups(numbered(TransitiveVerbSingular, n))) {
+      for (const auto& object : groups(ObjectComplement)) {
+        show({verb.record, object.record}, joined({subject->text}, objectsOf(verb, &object)));
+      }
+    }
+  }
+}
+
+void BasePairs::objectComplementPairs(const Show& show) const {
+  const auto clause = shortestClause(false);
+  if (clause.empty()) return;
+  for (const auto& object : groups(ObjectComplement)) {
+    for (const auto& complement : groups(CircumstantialComplement)) {
+      show({object.record, complement.record}, joined(clause, {object.text, complement.text}));
+    }
+  }
+}
+
+void BasePairs::twoObjectPairs(const Show& show) const {
+  const auto& objects = groups(ObjectComplement);
+  for (int n = 0; n < 2; ++n) {
+    const Group* subject = shortest(numbered(SubjectSingular, n));
+    for (const auto& verb : groups(numbered(TransitiveVerbSingular, n))) {
+      if (!isTwoObjectVerb(verb)) continue;
+      for (const auto& first : objects) {
+        for (const auto& second : objects) {
+          if (&first == &second && objects.size() >= 2) continue;
+          show({verb.record, first.record, second.record},
+               {subject->text, verbCore(verb), first.text, secondPreposition(verb), second.text});
+        }
+      }
+    }
+  }
+}
+
+void BasePairs::complementSubjectPairs(const Show& show) const {
+  for (const auto& complement : groups(CircumstantialComplement)) {
+    for (int n = 0; n < 2; ++n) {
+      const auto predicate = shortestAfterSubject(n);
+      for (const auto& subject : groups(numbered(SubjectSingular, n))) {
+        show({complement.record, subject.record}, joined({complement.text, subject.text}, predicate));
+      }
+    }
+  }
+}
+
+void BasePairs::intransitiveComplementPairs(const Show& show) const {
+  for (int n = 0; n < 2; ++n) {
+    const Group* subject = shortest(numbered(SubjectSingular, n));
+    for (const auto& verb : groups(numbered(IntransitiveVerbSingular, n))) {
+      for (const auto& complement : groups(CircumstantialComplement)) {
+        show({verb.record, complement.record}, {subject->text, verb.text, complement.text});
+      }
+    }
   }
 }

@@ -64,6 +64,18 @@ class BasePairs {
   std::vector<std::string_view> shortestAfterSubject(int number) const;
   const Group* shortest(int category, const Group* other = nullptr) const;
 
+  // Each kind's pairs in file order, handed over as their records and the parts of
+  // their sentence.
+  using Show = std::function<void(std::vector<int> records, const std::vector<std::string_view>& parts)>;
+  void subjectVerbPairs(const Show& show) const;
+  void verbAttributePairs(const Show& show) const;
+  void attributeComplementPairs(const Show& show) const;
+  void verbObjectPairs(const Show& show) const;
+  void objectComplementPairs(const Show& show) const;
+  void twoObjectPairs(const Show& show) const;
+  void complementSubjectPairs(const Show& show) const;
+  void intransitiveComplementPairs(const Show& show) const;
+
   bool complete_ = false;
   std::array<std::vector<Group>, 12> categories_;  // in file order
 };
