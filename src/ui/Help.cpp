@@ -23,6 +23,7 @@ constexpr Window HelpArea{6, 4, 75, 22};
 constexpr std::array<int, 4> PageSizes{12, 18, 14, 7};
 const char* const HelpLines[] = {
     // page 1
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): a line too long for the source is cut in two on purpose
     "Il faut découper la phrase en groupes de mots (groupe sujet, verbe, attribut, complément d'objet ou d'agent, "
     "complément circonstanciel).",
     " ",

@@ -55,7 +55,7 @@ DosError DosOpenFiles::read(DosCallContext& context, int handle, uint8_t* buffer
   auto file = hostPaths_.find(handle);
   if (file == hostPaths_.end()) return DosError::InvalidHandle;
   if (context.injectedFault(file->second)) return DosError::Failed;
-  ssize_t got;
+  ssize_t got = 0;
   do got = ::read(handle, buffer, length);
   while (got < 0 && errno == EINTR);
   if (got < 0) return context.fail(errno, DosError::AccessDenied);

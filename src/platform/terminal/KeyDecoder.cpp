@@ -10,7 +10,7 @@ constexpr char Escape = '\x1b';
 
 // Where the unit at the start of the pending bytes ends.
 struct Extent {
-  enum Kind { Incomplete, Complete, Broken, TooLong } kind;
+  enum Kind { Incomplete, Complete, Broken, TooLong } kind = Incomplete;
   std::size_t length = 0;  // bytes the unit takes (Broken, TooLong: bytes to drop)
 };
 

@@ -102,7 +102,7 @@ class HelperAnswer {
  public:
   void add(const char* bytes, std::size_t count) {
     text_.append(bytes, count);
-    for (std::size_t end; (end = text_.find('\n')) != std::string::npos; text_.erase(0, end + 1)) {
+    for (std::size_t end = 0; (end = text_.find('\n')) != std::string::npos; text_.erase(0, end + 1)) {
       const std::string line = text_.substr(0, end);
       if (line.empty()) continue;
       if (line[0] == ServerLine) server_ = line.substr(1);

@@ -38,5 +38,7 @@ class TerminalColours {
 
   int colours_ = 0;
   int nextPair_ = 1;
-  std::array<short, 16 * 8> pairs_{};  // by foreground * 8 + background; 0 = not made yet
+  static constexpr std::size_t Foregrounds = 16;
+  static constexpr std::size_t Backgrounds = 8;
+  std::array<short, Foregrounds * Backgrounds> pairs_{};  // by foreground * 8 + background; 0 = not made yet
 };

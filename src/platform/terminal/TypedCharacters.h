@@ -13,7 +13,7 @@
 class TypedCharacters {
  public:
   struct Unit {
-    enum Kind { Character, Incomplete, Invalid } kind;
+    enum Kind { Character, Incomplete, Invalid } kind = Invalid;
     std::size_t length = 0;  // Character: the bytes it takes; Invalid: the byte to drop
     char32_t character = 0;
   };
