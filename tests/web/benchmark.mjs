@@ -1,7 +1,8 @@
 // The browser edition's benchmark (not a test): the site's transferred size, the time
 // from page load to the logo drawn, from a key to its cells painted, the cells each
 // update paints against those that changed, and what the page does while the editor
-// waits for a key (frames begun, renderer processor time). Prints a report; judges
+// waits for a key (frames begun, renderer processor time; in Firefox, the processor time
+// of all its processes). Prints a report; judges
 // nothing.
 // Usage: node benchmark.mjs [SITE]   (default: the site tools/build-web.sh writes)
 import fs from 'node:fs/promises';
@@ -9,7 +10,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { startServer } from './support/server.mjs';
 import { launchBrowser, Varilexe } from './support/browser.mjs';
-import { siteDirectory } from './support/site.mjs';
+import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
+import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
 
 const site = process.argv[2] ? path.resolve(process.argv[2]) : siteDirectory;
 const loads = 10;
@@ -138,6 +140,46 @@ async function idleInEditor(server, browser) {
            cpuMilliseconds: (cpuAfter - cpuBefore) * 1000 };
 }
 
+// The processor time of a process and all its descendants, in milliseconds (Linux).
+async function treeProcessorTime(rootPid) {
+  const parents = new Map();
+  for (const name of await fs.readdir('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      const fields = (await fs.readFile(`/proc/${name}/stat`, 'utf8')).split(') ')[1].split(' ');
+      parents.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch { /* ended meanwhile */ }
+  }
+  const inTree = (pid) => pid === rootPid || (parents.has(pid) && pid > 1 && inTree(parents.get(pid).parent));
+  let ticks = 0;
+  for (const [pid, { ticks: own }] of parents) if (inTree(pid)) ticks += own;
+  return ticks * 10;  // the kernel's clock ticks are 100 per second
+}
+
+// The same five seconds in the editor in Firefox ESR.
+async function firefoxIdleInEditor(server) {
+  const firefox = await launchFirefox();
+  try {
+    const program = await FirefoxVarilexe.open(firefox, server.url);
+    await program.press(...toDriveC);
+    await chooseFile(program, 'LECON');
+    await program.waitForText('Choix du mode de production :');
+    await program.press('ArrowDown', 'Enter', 'a', 's');
+    await program.waitForText('Souhaitez-vous:');
+    await program.press('Enter');
+    await program.waitForText('MODIFICATION');
+    // Once the page has settled: its offline copy made, the first seconds' work done.
+    await program.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const pid = firefox.process().pid;
+    const before = await treeProcessorTime(pid);
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    return (await treeProcessorTime(pid)) - before;
+  } finally {
+    await firefox.close();
+  }
+}
+
 const server = await startServer(site);
 const browser = await launchBrowser();
 try {
@@ -162,6 +204,8 @@ try {
   const idle = await idleInEditor(server, browser);
   console.log(`5 s in the editor waiting for a key: ${idle.beginFrames} main-thread frames begun, ` +
               `${idle.drawFrames} frames drawn, ${idle.compositorFrames} compositor frames begun, renderer processor time ${idle.cpuMilliseconds.toFixed(1)} ms`);
+
+  console.log(`The same 5 s in Firefox ESR: processor time of all its processes ${await firefoxIdleInEditor(server)} ms`);
 } finally {
   await browser.close();
   await server.close();
