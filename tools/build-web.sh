@@ -36,7 +36,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 mkdir -p "$work"
 log=$work/build.log
-emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+# Optimised for size across the whole program at its link (-flto): the page downloads it.
+emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS=-flto \
   -DVARILEXE_TESTS=OFF -DVARILEXE_BENCH=OFF "${launcher[@]}" >"$log" 2>&1 &&
   cmake --build "$work/wasm" -j "${VARILEXE_JOBS:-2}" --target varilexe_web varilexe_base_web >>"$log" 2>&1 || {
   cat "$log" >&2

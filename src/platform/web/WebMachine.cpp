@@ -1,7 +1,7 @@
 #include "platform/web/WebMachine.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "platform/web/PageImports.h"
@@ -48,8 +48,12 @@ void WebMachine::pause(std::chrono::milliseconds length) {
 
 bool WebMachine::readDataFile(const std::string& name, std::string& contents) {
   if (!isBareName(name)) return false;
-  std::ifstream file(siteDirectory_ + "/" + name, std::ios::binary);
+  // C's streams, not C++'s: those would bring their locales into the program's download.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen((siteDirectory_ + "/" + name).c_str(), "rb"),
+                                                             std::fclose);
   if (!file) return false;
-  contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
+  contents.clear();
+  char block[4096];
+  while (const std::size_t read = std::fread(block, 1, sizeof block, file.get())) contents.append(block, read);
+  return !std::ferror(file.get());
 }
