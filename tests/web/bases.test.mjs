@@ -36,6 +36,20 @@ async function untilListed(program, count) {
   await program.page.waitForFunction((n) => document.querySelectorAll('#user-bases li').length === n, count);
 }
 
+// Until the browser's storage keeps exactly these files (by name, in any order): a reload
+// that comes sooner would cut short the page's writing.
+async function untilKept(program, names) {
+  await program.page.waitForFunction(async (expected) => {
+    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
+    const kept = await new Promise((resolve) => {
+      const request = db.transaction('bases').objectStore('bases').getAllKeys();
+      request.onsuccess = () => resolve(request.result);
+    });
+    db.close();
+    return JSON.stringify([...kept].sort()) === JSON.stringify([...expected].sort());
+  }, names, { polling: 20 });
+}
+
 // Files dropped on the page, as a drag from the desktop gives them.
 async function drop(program, files) {
   const dataTransfer = await program.page.evaluateHandle((list) => {
@@ -100,6 +114,7 @@ test('the same name twice: the second replaces the first once the user agrees; "
 
   await program.page.getByRole('button', { name: 'Retirer classe.vlx' }).click();
   assert.deepEqual(await pageList(program), []);
+  await untilKept(program, []);
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), []);
@@ -170,6 +185,7 @@ test('a file keeps its short name while others come and go, and the page shows t
   await program.page.getByRole('button', { name: 'Retirer ma base.vlx' }).click();
   await openBases(program, [['élève été.vlx', lecon]]);
   await untilListed(program, 2);
+  await untilKept(program, ['ma base 2.vlx', 'élève été.vlx']);
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), ['ma base 2.vlx', 'élève été.vlx']);
@@ -189,6 +205,7 @@ test('a drop keeps only the .VLX files, in any case, and names the others in Fre
   const message = program.page.locator('#page-message');
   await message.filter({ hasText: '«\u00a0photo de classe.jpg\u00a0», «\u00a0notes.txt\u00a0» n’ont pas été ouverts' }).waitFor();
   assert.match(await message.textContent(), /Seuls les fichiers \.VLX sont des bases de mots/);
+  await untilKept(program, ['Classe.Vlx']);
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), ['Classe.Vlx']);
@@ -241,6 +258,7 @@ test('a kept base that cannot be put on D: is left out with a message, one whose
   await program.waitForText('Choix du mode de production :');
   // Still listed, so that it can be removed, or replaced by its file without a question.
   await program.page.getByRole('button', { name: 'Retirer CASSE.VLX' }).click();
+  await untilKept(program, ['A/B.VLX', 'BON.VLX', 'autre classe.vlx']);
   await program.page.reload();
   await program.idle();
   assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX', 'autre classe.vlx']);
