@@ -1,66 +1,83 @@
 // @ts-check
 // What assistive technology hears, through a polite live region, each time the program
-// waits for a key: the message line when it says something new, and during production
-// the text that has come into the text window since the last wait (a sentence proposed,
-// a group of words added), in English and marked so.
-import { Columns, TextWindow } from './text-mode.js';
+// shows its screen (it does so when it waits for a key and when it pauses): the message
+// line when it says something new, and during production what the text has gained since
+// (a sentence proposed, the group of words added to the sentence being made, a sentence
+// of the automatic text), in English and marked so. The text is the program's own
+// account of the sentences its screen shows, never read from the cells: a menu framed
+// over the text window is no text.
+import { Columns } from './text-mode.js';
+
+/** @typedef {import('./types').Program} Program */
 
 const MessageRow = 25, MessageColumn = 15;
+const Production = 1;  // where the program shows its text (src/state/Text.h): 0 nowhere, 2 the editor
 
-// The text window's rows, each without its trailing blanks.
-/** @param {string[]} rows */
-function textWindowLines(rows) {
-  const lines = [];
-  for (let row = TextWindow.top; row <= TextWindow.bottom; ++row)
-    lines.push([...rows[row - 1]].slice(TextWindow.left - 1, TextWindow.right).join('').trimEnd());
-  return lines;
+/** @param {Program} program the sentences that the program shows, in reading order */
+function shownSentences(program) {
+  return program.UTF8ToString(program._varilexe_text()).split('\n').filter((sentence) => sentence !== '');
 }
 
-// What came into the text window: from the first row that changed (each sentence starts
-// a row, so a refused sentence's place taken by the next gives that one whole), or only
-// the words added at the end of a row.
-/** @param {string[]} earlier @param {string[]} lines */
-function newPart(earlier, lines) {
-  const first = lines.findIndex((line, i) => line !== earlier[i]);
-  if (first < 0) return '';
-  const changed = lines.slice(first);
-  const before = earlier[first] || '';
-  if (before.trim() !== '' && changed[0].startsWith(before)) changed[0] = changed[0].slice(before.length);
-  return changed.join(' ').replace(/\s+/g, ' ').trim();
+// What the text has gained since earlier: the sentences from the first that is not the
+// same, except that a sentence which grew by whole words gives only those words.
+/** @param {string[]} earlier @param {string[]} sentences */
+function gained(earlier, sentences) {
+  const first = sentences.findIndex((sentence, i) => sentence !== earlier[i]);
+  if (first < 0) return [];
+  const parts = sentences.slice(first);
+  const before = earlier[first];
+  if (before !== undefined && parts[0].startsWith(before + ' ')) parts[0] = parts[0].slice(before.length + 1);
+  return parts;
 }
 
 /** @param {HTMLElement} region a polite live region */
 export function createAnnouncer(region) {
   let message = '';
-  /** @type {string[]} */
-  let text = [];  // the text window's rows, at the last wait during production
+  let textNumber = 0;
+  /** @type {string[] | null} */
+  let sentences = null;  // those shown at the last drawing, while production shows the text
 
-  /** @param {string} words @param {string} [lang] */
-  function say(words, lang) {
-    const part = document.createElement('span');
-    if (lang) part.lang = lang;
-    part.textContent = words + ' ';
-    region.appendChild(part);
+  /** @param {{ words: string, lang?: string }[]} parts */
+  function say(parts) {
+    region.replaceChildren(...parts.map(function ({ words, lang }) {
+      const part = document.createElement('span');
+      if (lang) part.lang = lang;
+      part.textContent = words + ' ';
+      return part;
+    }));
+  }
+
+  // The sentences that production shows and did not show at the last drawing. The
+  // editor's changes are no news: back from it, the text is taken as it stands.
+  /** @param {Program} program */
+  function newSentences(program) {
+    if (program._varilexe_text_place() !== Production) {
+      sentences = null;
+      return [];
+    }
+    const now = shownSentences(program);
+    const number = program._varilexe_text_number();
+    const earlier = number !== textNumber ? [] : sentences || now;
+    textNumber = number;
+    sentences = now;
+    return gained(earlier, now);
   }
 
   return {
     /**
      * @param {string[]} rows the screen as text
-     * @param {boolean} producing whether the screen is production's, with its text window
+     * @param {Program} program
      */
-    update: function (rows, producing) {
-      region.replaceChildren();
+    update: function (rows, program) {
+      /** @type {{ words: string, lang?: string }[]} */
+      const parts = [];
       const line = [...rows[MessageRow - 1]].slice(MessageColumn - 1, Columns).join('').trim();
       if (line !== message) {
         message = line;
-        if (line !== '') say(line);
+        if (line !== '') parts.push({ words: line });
       }
-      // A menu framed over the text window is the message line's to say, not the text's.
-      const lines = producing ? textWindowLines(rows) : [];
-      const shown = lines.some((line) => /[═║]/.test(line)) ? [] : lines;
-      const added = newPart(text, shown);
-      text = shown;
-      if (added !== '') say(added, 'en');
+      for (const words of newSentences(program)) parts.push({ words, lang: 'en' });
+      if (parts.length > 0) say(parts);
     },
   };
 }

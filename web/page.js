@@ -85,12 +85,7 @@ function afterDrawing(program) {
   if (atBaseSelection(rows)) textAtSelection = digest;
   leaveGuard.update(running && digest !== textAtSelection);
   readingAloud.programShown();
-}
-
-// The program waits for a key: what the screen now says is told.
-function programWaits() {
-  const rows = view.rows();
-  announcer.update(rows, rows[0].includes('║ PRODUCTION'));
+  announcer.update(rows, program);
 }
 
 // --- the end and the start again ----------------------------------------------------
@@ -147,10 +142,7 @@ const page = {
     afterDrawing(program);
   },
   takeConsoleByte: consoleInput.take,
-  whenConsoleByte: function (wakeUp) {
-    programWaits();
-    consoleInput.whenByte(wakeUp);
-  },
+  whenConsoleByte: consoleInput.whenByte,
   whenSiteFilesReady: function (wakeUp) {
     if (basesWritten) wakeUp();
     else waitingForBases.push(wakeUp);
