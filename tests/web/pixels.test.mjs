@@ -1,11 +1,12 @@
 // The screen exact to the device pixel at the display scales of schools' machines: in
 // screenshots of the logo and of the production screen, blank cells and blocks are
 // their exact PC colours to the last pixel, with no seam between cells, and double
-// frames run unbroken from cell to cell.
+// frames run unbroken from cell to cell; and so again after the scale changes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useSite, toDriveC, chooseFile } from './support/site.mjs';
 import { Varilexe } from './support/browser.mjs';
+import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
 import { decodePng } from './support/png.mjs';
 import { readScreen, screenFaults } from './support/pixels.mjs';
 
@@ -40,7 +41,7 @@ for (const scale of [1, 1.25, 1.5, 1.75, 2, 3]) {
   });
 }
 
-test('a change of device scale (the browser\'s zoom, another screen) gives whole device pixels again', async () => {
+test('a change of device scale with the window\'s size (the browser\'s zoom) gives whole device pixels again', async () => {
   const server = await site.serve();
   const context = await site.browser.newContext({ viewport: { width: 1024, height: 640 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
@@ -49,8 +50,8 @@ test('a change of device scale (the browser\'s zoom, another screen) gives whole
   await program.idle();
   const before = await page.evaluate(() => window.varilexe.layout());
   const cdp = await context.newCDPSession(page);
-  // The emulated scale fires no media query change (a real zoom does), so the window's
-  // resize that comes with it here tells the page.
+  // Chromium's emulated scale alone tells the page nothing (no media query change, no
+  // resize; a real zoom resizes too): the resize that comes with it here tells the page.
   await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 640, deviceScaleFactor: 1.5, mobile: false });
   await page.waitForFunction(() => window.varilexe.layout().ratio === 1.5);
   const after = await page.evaluate(() => window.varilexe.layout());
@@ -61,4 +62,32 @@ test('a change of device scale (the browser\'s zoom, another screen) gives whole
   assert.equal(png.width, 1500);
   assert.deepEqual(screenFaults(png, await page.evaluate(readScreen)), []);
   await context.close();
+});
+
+test('a change of device scale alone (the window moved to another screen) gives whole device pixels again, change after change', async () => {
+  // Firefox tells a page of an emulated scale as of a real one, through its media
+  // queries only: no resize comes with it.
+  const server = await site.serve();
+  const firefox = await launchFirefox();
+  try {
+    const program = await FirefoxVarilexe.open(firefox, server.url);
+    const page = program.page;
+    await page.evaluate(() => { window.resizes = 0; window.addEventListener('resize', () => { ++window.resizes; }); });
+    const before = await page.evaluate(() => window.varilexe.layout());
+    for (const scale of [1.5, 2, 1.25]) {
+      await page.setViewport({ width: 1024, height: 640, deviceScaleFactor: scale });
+      await page.waitForFunction((s) => window.varilexe.layout().ratio === s, { timeout: 5000 }, scale)
+        .catch(() => assert.fail(`the page never took the scale ${scale} into account`));
+      const screen = await page.evaluate(readScreen);
+      // The grid keeps its size on the page, in more device pixels.
+      assert.ok(Math.abs(screen.layout.cellHeight / before.cellHeight - scale) < 0.1, JSON.stringify({ before, after: screen.layout }));
+      const png = decodePng(Buffer.from(await page.screenshot({ encoding: 'binary' })));
+      assert.equal(png.width, 1024 * scale);
+      assert.deepEqual(screenFaults(png, screen), [], `at ${scale}`);
+    }
+    assert.equal(await page.evaluate(() => window.resizes), 0, 'the media query told the page, not a resize');
+    assert.deepEqual(program.errors, []);
+  } finally {
+    await firefox.close();
+  }
 });
