@@ -156,7 +156,7 @@ async function treeProcessorTime(rootPid) {
   return ticks * 10;  // the kernel's clock ticks are 100 per second
 }
 
-// The same five seconds in the editor in Firefox ESR.
+// Waiting in the editor in Firefox ESR, in windows of five seconds.
 async function firefoxIdleInEditor(server) {
   const firefox = await launchFirefox();
   try {
@@ -171,10 +171,16 @@ async function firefoxIdleInEditor(server) {
     // Once the page has settled: its offline copy made, the first seconds' work done.
     await program.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     await new Promise((resolve) => setTimeout(resolve, 5000));
+    // Three windows one after the other: the first seconds of a page still hold work of
+    // its own (collections, caches) that has nothing to do with the waiting.
     const pid = firefox.process().pid;
-    const before = await treeProcessorTime(pid);
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    return (await treeProcessorTime(pid)) - before;
+    const windows = [];
+    for (let i = 0; i < 3; ++i) {
+      const before = await treeProcessorTime(pid);
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      windows.push((await treeProcessorTime(pid)) - before);
+    }
+    return windows;
   } finally {
     await firefox.close();
   }
@@ -205,7 +211,9 @@ try {
   console.log(`5 s in the editor waiting for a key: ${idle.beginFrames} main-thread frames begun, ` +
               `${idle.drawFrames} frames drawn, ${idle.compositorFrames} compositor frames begun, renderer processor time ${idle.cpuMilliseconds.toFixed(1)} ms`);
 
-  console.log(`The same 5 s in Firefox ESR: processor time of all its processes ${await firefoxIdleInEditor(server)} ms`);
+  const windows = await firefoxIdleInEditor(server);
+  console.log(`The same in Firefox ESR, three windows of 5 s: processor time of all its processes ${windows.join(', ')} ms ` +
+              `(median ${median(windows)} ms)`);
 } finally {
   await browser.close();
   await server.close();
