@@ -4,6 +4,7 @@
 // screen back with the colours of every cell. The socket and the program's key-wait log
 // (terminal/KeyWaits.h) live in a temporary directory of the pane's, removed with it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -48,11 +49,13 @@ inline std::string readWholeFile(const std::filesystem::path& path) {
   return contents.str();
 }
 
-// Runs a shell command with its output and error streams caught in files.
+// Runs a shell command with its output and error streams caught in files of a folder of
+// the test process's own, made at the first call and removed when the process ends.
 inline CommandResult runCommand(const std::string& command) {
+  static const TemporaryDirectory folder;
   static std::atomic<int> counter{0};
-  const std::string base = "/tmp/varilexe-cmd-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  const int raw = std::system((command + " >" + base + ".out 2>" + base + ".err").c_str());
+  const std::string base = (folder.path() / std::to_string(counter++)).string();
+  const int raw = std::system((command + " >" + shellQuote(base + ".out") + " 2>" + shellQuote(base + ".err")).c_str());
   CommandResult result;
   if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) result.status = 128 + WTERMSIG(raw);
@@ -218,11 +221,11 @@ class TmuxPane {
   // Starts `command` through sh in a detached session of width x height cells.
   TmuxPane(const std::string& command, int width = 80, int height = 25)
       : socket_(folder_.path() / "tmux"), keyWaits_(folder_.path() / "key-waits") {
-    tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test -e " +
+    send("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -s test -e " +
          shellQuote(std::string(key_wait::Variable) + "=" + keyWaits_.file().string()) + " " + shellQuote(command));
     // No status line, and no delay of tmux's own on Escape.
-    tmux("set -g status off");
-    tmux("set -g escape-time 0");
+    send("set -g status off");
+    send("set -g escape-time 0");
   }
   // The server ends and its socket goes with the folder, whatever the test's outcome.
   ~TmuxPane() { kill(); }
@@ -235,7 +238,7 @@ class TmuxPane {
     std::size_t bytes = 0;
     for (std::string name; names >> name;) bytes += bytesOfKey(name);
     beforeTyping(bytes);
-    tmux("send-keys -t test " + keys);
+    send("send-keys -t test " + keys);
   }
   // Exact bytes, as the terminal would send them for a key.
   void sendBytes(const std::string& bytes) {
@@ -246,7 +249,7 @@ class TmuxPane {
       hex += std::string(" ") + buffer;
     }
     beforeTyping(bytes.size());
-    tmux("send-keys -t test -H" + hex);
+    send("send-keys -t test -H" + hex);
   }
   PaneScreen screen() { return PaneScreen(tmux("capture-pane -e -p -N -t test")); }
   // A tmux format about the pane, for example "#{alternate_on}".
@@ -257,7 +260,7 @@ class TmuxPane {
   }
   void resize(int width, int height) {
     waitsBeforeAction_ = keyWaits_.waits().size();
-    tmux("resize-window -t test -x " + std::to_string(width) + " -y " + std::to_string(height));
+    send("resize-window -t test -x " + std::to_string(width) + " -y " + std::to_string(height));
   }
   void kill() {
     tmux("kill-server");
@@ -271,25 +274,36 @@ class TmuxPane {
   }
   // Waits until the program waits for a key, having read every byte sent so far, in a
   // wait that began after the last keys or resize, and until tmux has drawn all it
-  // wrote (two captures in a row are the same). Call it before a resize too, so that
-  // the wait it is answered with is the one after it.
+  // wrote. Call it before a resize too, so that the wait it is answered with is the one
+  // after it.
   bool waitUntilWaiting(std::chrono::milliseconds limit = key_wait::Patience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     if (!eventually([&] { return keyWaits_.waitedAfter(typed_, waitsBeforeAction_); }, limit)) return false;
-    std::string last = screen().dump();
-    return eventually(
-        [&] {
-          const std::string now = screen().dump();
-          const bool same = now == last;
-          last = now;
-          return same;
-        },
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+    return drawnSoFar(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
   }
 
  private:
   std::string tmux(const std::string& arguments) {
     return runCommand("tmux -S " + shellQuote(socket_.string()) + " " + arguments).out;
+  }
+  // A command whose loss would leave the test waiting for what never comes: a failure
+  // of tmux fails the test at once.
+  void send(const std::string& arguments) {
+    const CommandResult result = runCommand("tmux -S " + shellQuote(socket_.string()) + " " + arguments);
+    if (result.status != 0) ADD_FAILURE() << "tmux " << arguments << ": " << result.err;
+  }
+  // Everything the program wrote to the terminal before now is drawn once tmux has
+  // taken in a title written to the pane's terminal after it: tmux reads a pane's output
+  // in order. The program, waiting for a key, writes nothing meanwhile.
+  bool drawnSoFar(std::chrono::milliseconds limit) {
+    if (paneTerminal_.empty()) paneTerminal_ = format("#{pane_tty}");
+    const std::string mark = "varilexe-test-" + std::to_string(++titles_);
+    const std::string title = "\x1b]2;" + mark + "\x1b\\";
+    const int terminal = open(paneTerminal_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return false;
+    const bool written = write(terminal, title.data(), title.size()) == static_cast<ssize_t>(title.size());
+    close(terminal);
+    return written && eventually([&] { return format("#{pane_title}") == mark; }, limit);
   }
   void beforeTyping(std::size_t bytes) {
     waitsBeforeAction_ = keyWaits_.waits().size();
@@ -301,6 +315,8 @@ class TmuxPane {
   key_wait::KeyWaits keyWaits_;
   std::uint64_t typed_ = 0;
   std::size_t waitsBeforeAction_ = 0;
+  std::string paneTerminal_;
+  int titles_ = 0;
 };
 
 // Processor time a process has used (utime + stime, in clock ticks); -1 once it is gone.
