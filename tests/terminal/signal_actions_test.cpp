@@ -155,17 +155,18 @@ class JobShell {
   PtyTerminal& terminal() { return *terminal_; }
   pid_t programPid() const { return programPid_; }
 
-  // The signal that stopped the program, or 0 when it did not stop within 5 s.
+  // The signal that stopped the program, or 0 when it did not stop in time.
   int stoppedBy() {
     pollfd report{fileno(reports_file_), POLLIN, 0};
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + key_wait::Patience;
     while (poll(&report, 1, 20) == 0) {
       terminal_->pump(0ms);
       if (std::chrono::steady_clock::now() > end) return 0;
     }
     int signal = 0;
     if (fscanf(reports_file_, "%d", &signal) != 1) return 0;
-    terminal_->pump(50ms);  // what it wrote before it stopped
+    // A stopped program writes nothing more: one read takes all it wrote before.
+    terminal_->pump(0ms);
     return signal;
   }
   void goOnInTheForeground() { order('f'); }
@@ -243,7 +244,6 @@ TEST_F(SignalActions, AJobStopGivesTheTerminalBackAndTheForegroundTakesItAgain) 
     mark = terminal.output().size();
     shell.goOnInTheBackground();
     EXPECT_EQ(shell.stoppedBy(), SIGTTOU);
-    terminal.pump(100ms);
     EXPECT_EQ(terminal.output().substr(mark), "") << "written from the background";
     EXPECT_TRUE(terminal.modesGivenBack());
 

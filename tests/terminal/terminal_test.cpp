@@ -107,9 +107,12 @@ class OnTerminal : public ::testing::Test {
   std::string file(const std::string& name) const { return readWholeFile(work / name); }
   bool fileExists(const std::string& name) const { return std::filesystem::exists(work / name); }
 
+  // The program's process id, or -1 when it did not start: never 0, which kill() would
+  // take for the whole process group of the test, ctest and the tests beside it.
   pid_t programPid() const {
-    EXPECT_TRUE(eventually([&] { return !file("pid").empty(); })) << "the program did not start";
-    return static_cast<pid_t>(std::atoi(file("pid").c_str()));
+    if (!eventually([&] { return !file("pid").empty(); })) return -1;
+    const pid_t pid = static_cast<pid_t>(std::atoi(file("pid").c_str()));
+    return pid > 0 ? pid : -1;
   }
 
   // The program's exit status, once the shell has noted it.
@@ -127,16 +130,30 @@ class OnTerminal : public ::testing::Test {
     EXPECT_EQ(pane.format("#{cursor_flag}"), "1") << "cursor still hidden";
   }
 
+  // Sends tmux key names (or bytes) and waits until the program has read them all and
+  // waits for the next key, its screen drawn: true when that screen holds the text.
+  static bool keysShow(TmuxPane& pane, const std::string& keys, const std::string& text) {
+    pane.sendKeys(keys);
+    return pane.waitUntilWaiting() && pane.screen().contains(text);
+  }
+  static bool bytesShow(TmuxPane& pane, const std::string& bytes, const std::string& text) {
+    pane.sendBytes(bytes);
+    return pane.waitUntilWaiting() && pane.screen().contains(text);
+  }
+  // The same after a resize (the program redraws and waits again).
+  static bool resizeShows(TmuxPane& pane, int width, int height, const std::string& text) {
+    pane.resize(width, height);
+    return pane.waitUntilWaiting() && pane.screen().contains(text);
+  }
+
   void reachSelectionScreen(TmuxPane& pane) const {
     ASSERT_TRUE(pane.waitUntilWaiting()) << "no wait for a key at the logo\n" << pane.screen().dump();
-    pane.sendKeys("x");
-    ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
+    ASSERT_TRUE(keysShow(pane, "x", ChooseBase)) << pane.screen().dump();
   }
 
   void reachQuitQuestion(TmuxPane& pane) const {
     reachSelectionScreen(pane);
-    pane.sendBytes("\x1b");
-    ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
+    ASSERT_TRUE(bytesShow(pane, "\x1b", QuitQuestion)) << pane.screen().dump();
   }
 
   TemporaryDirectory dir;
@@ -146,8 +163,9 @@ class OnTerminal : public ::testing::Test {
 TEST_F(OnTerminal, LogoIsShownInPcColoursThenTheSelectionScreen) {
   writeLogo();
   TmuxPane pane(shellScript());
-  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting());
   PaneScreen logo = pane.screen();
+  ASSERT_TRUE(logo.contains("LOGO D'ESSAI")) << logo.dump();
   EXPECT_EQ(logo.text(1, 3, 5), "☺ ╔←•");
   EXPECT_EQ(logo.text(80, 25, 1), "Z");
   expectColours(logo, 1, 1, {11, 4});   // 0x1E: yellow on blue
@@ -156,8 +174,7 @@ TEST_F(OnTerminal, LogoIsShownInPcColoursThenTheSelectionScreen) {
   expectColours(logo, 80, 25, {10, 2});
   EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");  // own screen, cursor hidden
 
-  pane.sendKeys("x");
-  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "x", ChooseBase)) << pane.screen().dump();
   PaneScreen screen = pane.screen();
   EXPECT_EQ(screen.text(1, 1, 10), Title);
   EXPECT_EQ(screen.text(26, 1, 30), SelectionTitle);
@@ -200,7 +217,9 @@ TEST_F(OnTerminal, StopSignalsAndCrashesGiveTheTerminalBack) {
     TmuxPane pane(shellScript());
     reachSelectionScreen(pane);
     ASSERT_EQ(pane.format("#{alternate_on} #{cursor_flag}"), "1 0");
-    ::kill(programPid(), c.signal);
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0) << "the program did not start";
+    ::kill(pid, c.signal);
     EXPECT_EQ(exitStatus(), c.status);
     expectTerminalGivenBack(pane);
   }
@@ -218,10 +237,9 @@ TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
   ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
   EXPECT_TRUE(pane.screen().contains(QuitQuestion)) << pane.screen().dump();
   EXPECT_FALSE(fileExists("status")) << "the program ended";
-  pane.sendBytes("\x1b");  // a lone Escape answers the question
-  EXPECT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
-  pane.sendBytes("\x1b");
-  ASSERT_TRUE(pane.waitForText(QuitQuestion));
+  // A lone Escape answers the question.
+  EXPECT_TRUE(bytesShow(pane, "\x1b", ChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(bytesShow(pane, "\x1b", QuitQuestion)) << pane.screen().dump();
   pane.sendKeys("o");
   EXPECT_EQ(exitStatus(), 0);
 }
@@ -229,41 +247,36 @@ TEST_F(OnTerminal, XtermKeySequencesArriveAsKeys) {
 TEST_F(OnTerminal, LinuxConsoleKeySequencesArriveAsKeys) {
   writeLogo();
   TmuxPane pane(shellScript("TERM=linux"));
-  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting());
+  ASSERT_TRUE(pane.screen().contains("LOGO D'ESSAI")) << pane.screen().dump();
   // Eight colours: a bright foreground is its dark colour in bold.
   expectColours(pane.screen(), 1, 1, {3, 4, true});
   expectColours(pane.screen(), 80, 25, {2, 2, true});
-  pane.sendBytes("\x1b[[A");  // F1 leaves the logo like any key
-  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(bytesShow(pane, "\x1b[[A", ChooseBase)) << "F1 leaves the logo like any key\n" << pane.screen().dump();
   expectColours(pane.screen(), 1, 1, {0, 7, false});
-  pane.sendBytes("\x1b");
-  ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
+  ASSERT_TRUE(bytesShow(pane, "\x1b", QuitQuestion)) << pane.screen().dump();
   for (const std::string sequence : {"\x1b[[A", "\x1b[[E", "\x1b[1~", "\x1b[4~", "\x1b[23~", "\x1b\t", "\x1b[D"})
     pane.sendBytes(sequence);
   ASSERT_TRUE(pane.waitUntilWaiting()) << pane.screen().dump();
   EXPECT_TRUE(pane.screen().contains(QuitQuestion)) << pane.screen().dump();
-  pane.sendKeys("n");
-  EXPECT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
+  EXPECT_TRUE(keysShow(pane, "n", ChooseBase)) << pane.screen().dump();
   EXPECT_FALSE(fileExists("status"));
 }
 
 TEST_F(OnTerminal, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   writeLogo();
   TmuxPane pane(shellScript(), 60, 20);
-  ASSERT_TRUE(pane.waitForText(TooSmall)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting());
+  ASSERT_TRUE(pane.screen().contains(TooSmall)) << pane.screen().dump();
   EXPECT_FALSE(pane.screen().contains("LOGO D'ESSAI"));
-  pane.resize(80, 25);
-  ASSERT_TRUE(pane.waitForText("LOGO D'ESSAI")) << pane.screen().dump();
+  ASSERT_TRUE(resizeShows(pane, 80, 25, "LOGO D'ESSAI")) << pane.screen().dump();
   EXPECT_FALSE(pane.screen().contains(TooSmall));
   expectColours(pane.screen(), 80, 25, {10, 2});
 
-  pane.sendKeys("x");
-  ASSERT_TRUE(pane.waitForText(ChooseBase));
-  pane.resize(79, 25);
-  ASSERT_TRUE(pane.waitForText(TooSmall)) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "x", ChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(resizeShows(pane, 79, 25, TooSmall)) << pane.screen().dump();
   // Larger than needed: the screen sits in the top-left corner, the rest stays blank.
-  pane.resize(100, 30);
-  ASSERT_TRUE(pane.waitForText(ChooseBase)) << pane.screen().dump();
+  ASSERT_TRUE(resizeShows(pane, 100, 30, ChooseBase)) << pane.screen().dump();
   PaneScreen screen = pane.screen();
   EXPECT_EQ(screen.text(1, 1, 10), Title);
   EXPECT_EQ(screen.text(15, 25, 65), ChooseBase);
@@ -277,6 +290,7 @@ TEST_F(OnTerminal, WaitingCostsNoProcessorTimeAndALostTerminalEndsTheProgram) {
   reachSelectionScreen(pane);
   ASSERT_TRUE(pane.waitUntilWaiting());
   const pid_t pid = programPid();
+  ASSERT_GT(pid, 0) << "the program did not start";
   const long before = processorTicks(pid);
   std::this_thread::sleep_for(1s);  // the time measured
   EXPECT_LE(processorTicks(pid) - before, 2) << "the key wait uses the processor";
@@ -293,33 +307,27 @@ TEST_F(OnTerminal, NewUserWalksFromTheLogoToABaseAndQuits) {
   dir.write("SUB/LECON.VLX", readWholeFile(lesson));
   TmuxPane pane(shellScript());
   reachSelectionScreen(pane);
-  ASSERT_TRUE(pane.waitForText("lecteur D")) << pane.screen().dump();
+  ASSERT_TRUE(pane.screen().contains("lecteur D")) << pane.screen().dump();
 
-  pane.sendKeys("Enter");  // lecteur A
-  ASSERT_TRUE(pane.waitForText("unité de disque non valide (ENTREE)")) << pane.screen().dump();
-  pane.sendKeys("Enter");
-  pane.sendKeys("Down Down Enter");  // lecteur C
-  ASSERT_TRUE(pane.waitForText("»SUB")) << pane.screen().dump();
+  // Each step waits until the program has read its keys and waits for the next one.
+  ASSERT_TRUE(keysShow(pane, "Enter", "unité de disque non valide (ENTREE)")) << pane.screen().dump();  // lecteur A
+  ASSERT_TRUE(keysShow(pane, "Enter", "lecteur C")) << pane.screen().dump();
+  EXPECT_FALSE(pane.screen().contains("unité de disque non valide"));
+  ASSERT_TRUE(keysShow(pane, "Down Down Enter", "»SUB")) << pane.screen().dump();  // lecteur C
   EXPECT_FALSE(pane.screen().contains("« retour"));
 
-  pane.sendKeys("Enter");
-  ASSERT_TRUE(pane.waitForText("C:\\SUB")) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Enter", "C:\\SUB")) << pane.screen().dump();
   EXPECT_EQ(pane.screen().text(2, 4, 8), "« retour");
   EXPECT_EQ(pane.screen().text(26, 4, 5), "LECON");
-  pane.sendKeys("Enter");  // back up
-  ASSERT_TRUE(pane.waitForText("══C:\\══")) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Enter", "══C:\\══")) << pane.screen().dump();  // back up
 
-  pane.sendKeys("Enter");
-  ASSERT_TRUE(pane.waitForText("C:\\SUB")) << pane.screen().dump();
-  pane.sendKeys("Right Right Enter");
-  ASSERT_TRUE(pane.waitForText("Choix du mode de production :")) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Enter", "C:\\SUB")) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Right Right Enter", "Choix du mode de production :")) << pane.screen().dump();
   const std::string groups = std::to_string(std::filesystem::file_size(lesson) / 42);  // right-aligned in column 13
   EXPECT_EQ(pane.screen().text(1, 25, 14), "║LECON" + std::string(7 - groups.size(), ' ') + groups + "║");
 
-  pane.sendKeys("Escape");
-  ASSERT_TRUE(pane.waitForText("║nouveau     ║")) << pane.screen().dump();
-  pane.sendKeys("Escape");
-  ASSERT_TRUE(pane.waitForText(QuitQuestion)) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Escape", "║nouveau     ║")) << pane.screen().dump();
+  ASSERT_TRUE(keysShow(pane, "Escape", QuitQuestion)) << pane.screen().dump();
   pane.sendKeys("O");
   EXPECT_EQ(exitStatus(), 0);
   expectTerminalGivenBack(pane);

@@ -170,7 +170,8 @@ TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBac
     SCOPED_TRACE(key);
     std::filesystem::remove(dir.path() / "status");
     tmux_test::TmuxPane pane(shellScript(), 60, 20);
-    ASSERT_TRUE(pane.waitForText(WayOut)) << pane.screen().dump();
+    ASSERT_TRUE(pane.waitUntilWaiting());
+    ASSERT_TRUE(pane.screen().contains(WayOut)) << pane.screen().dump();
     EXPECT_TRUE(pane.screen().contains(TooSmall.substr(0, 30)));
     pane.sendKeys(key);
     EXPECT_EQ(exitStatus(), StatusLeftAtNotice);
@@ -183,16 +184,18 @@ TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBac
 TEST_F(NoticeInTmux, OtherKeysAtTheNoticeAreDropped) {
   dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
   tmux_test::TmuxPane pane(shellScript(), 60, 20);
-  ASSERT_TRUE(pane.waitForText(WayOut)) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting());
+  ASSERT_TRUE(pane.screen().contains(WayOut)) << pane.screen().dump();
   pane.sendKeys("x Enter Escape");
   ASSERT_TRUE(pane.waitUntilWaiting()) << "the keys are read at the notice";
   pane.resize(80, 25);
-  ASSERT_TRUE(pane.waitForText("VARILEXE")) << pane.screen().dump();
   ASSERT_TRUE(pane.waitUntilWaiting());
+  ASSERT_TRUE(pane.screen().contains("VARILEXE")) << pane.screen().dump();
   EXPECT_FALSE(pane.screen().contains("lecteur C")) << "a key typed at the notice left the logo";
   EXPECT_FALSE(pane.screen().contains(WayOut));
   pane.sendKeys("x");
-  EXPECT_TRUE(pane.waitForText("lecteur C")) << pane.screen().dump();
+  ASSERT_TRUE(pane.waitUntilWaiting());
+  EXPECT_TRUE(pane.screen().contains("lecteur C")) << pane.screen().dump();
 }
 
 }  // namespace
