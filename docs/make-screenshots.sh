@@ -15,9 +15,11 @@ python=/usr/bin/python3
 "$python" -c 'import PIL' 2>/dev/null || { echo "Pillow is missing: apt-get install python3-pil" >&2; exit 1; }
 
 work="$(mktemp -d)"
-socket="varilexe-shots-$$"
+# A tmux server of this run's own, its socket in the run's folder: a socket reused from
+# an earlier run could still belong to a server that is closing.
+socket="$work/tmux"
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -S "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,34 +29,56 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 mkdir -p "$work/cours" "$images"
 "$work/prefix/bin/varilexe-base" compile "$docs/exemple-base.txt" "$work/cours/MABASE.VLX" >/dev/null
 
-pane() { tmux -L "$socket" "$@"; }
+pane() { tmux -S "$socket" "$@"; }
 screen_text() { pane capture-pane -p -N -t shots; }
 
-# Waits until the screen shows the text, then until it stops changing (the program
-# types its sentences out letter by letter).
-wait_for() {
-  local text=$1 tries=0
-  until screen_text | grep -qF -- "$text"; do
-    tries=$((tries + 1))
-    if [ $tries -gt 400 ]; then
-      echo "make-screenshots: \"$text\" never showed up; the screen was:" >&2
-      screen_text >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
-  settle
+# The program appends a line to its key-wait log each time it is about to wait for a
+# key, its screen sent: the bytes it has read from the terminal by then. After each key
+# the script waits for a line, among those written since, that covers every byte typed.
+key_waits="$work/key-waits"
+: >"$key_waits"
+typed=0 waits_before=0
+marks=0
+fail() {
+  echo "make-screenshots: $1; the screen was:" >&2
+  screen_text >&2
+  exit 1
 }
+# Waits until the program waits for a key, having read all that was typed, and until
+# tmux has drawn all it wrote: tmux reads a pane's output in order, so once it has taken
+# in a title written to the pane's terminal after the program's screen, it shows that
+# screen.
 settle() {
-  local before after
-  before="$(screen_text)"
-  while sleep 0.3; after="$(screen_text)"; [ "$after" != "$before" ]; do before=$after; done
+  local deadline=$((SECONDS + 60))
+  until awk -v from="$waits_before" -v typed="$typed" 'NR > from && $1 >= typed { found = 1 } END { exit !found }' \
+    "$key_waits"; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not come to wait for a key"
+    sleep 0.02
+  done
+  marks=$((marks + 1))
+  printf '\033]2;shots-%d\033\\' "$marks" >"$(pane display-message -p -t shots '#{pane_tty}')"
+  until [ "$(pane display-message -p -t shots '#{pane_title}')" = "shots-$marks" ]; do
+    [ $SECONDS -lt $deadline ] || fail "tmux did not draw the program's screen"
+    sleep 0.02
+  done
 }
+# Waits as settle does, then the screen must show the text.
+wait_for() {
+  settle
+  screen_text | grep -qF -- "$1" || fail "\"$1\" is not on the screen"
+}
+# Types tmux key names one at a time, each once the program waits for it: two Escapes
+# sent together would read as one Alt+Escape.
 keys() {
   local key
   for key in "$@"; do
+    settle
+    waits_before=$(wc -l <"$key_waits")
+    case $key in
+      Up | Down | Left | Right) typed=$((typed + 3)) ;;
+      *) typed=$((typed + 1)) ;;
+    esac
     pane send-keys -t shots "$key"
-    sleep 0.08
   done
 }
 
@@ -72,7 +96,7 @@ shoot() {
 }
 
 pane -f /dev/null new-session -d -x 80 -y 25 -s shots \
-  "cd '$work/cours' && env LANG=C.UTF-8 HOME='$work' XDG_DATA_DIRS=/nonexistent '$work/prefix/bin/varilexe'"
+  "cd '$work/cours' && env LANG=C.UTF-8 HOME='$work' XDG_DATA_DIRS=/nonexistent VARILEXE_KEY_WAIT_LOG='$key_waits' '$work/prefix/bin/varilexe'"
 pane set -g status off >/dev/null
 pane set -g escape-time 0 >/dev/null
 
