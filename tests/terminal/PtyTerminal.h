@@ -17,6 +17,7 @@
 #include <utmp.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -41,6 +42,21 @@ inline std::size_t countControlSequences(const std::string& output, const std::s
     if (end != std::string::npos && output.compare(end, final.size(), final) == 0) ++found;
   }
   return found;
+}
+
+// Terminal output as text a failure message can show: control bytes as \xNN.
+inline std::string visible(const std::string& bytes) {
+  std::string text;
+  char escaped[8];
+  for (const unsigned char c : bytes) {
+    if (c >= 0x20 && c != 0x7f) {
+      text += static_cast<char>(c);
+    } else {
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      text += escaped;
+    }
+  }
+  return text;
 }
 
 class PtyTerminal {

@@ -135,13 +135,13 @@ TEST_F(SmallTerminal, ATerminalThatIsNotResizedKeepsTheNoticeAndItsWayOut) {
   for (const std::string term : {"xterm-256color", "screen", "tmux-256color", "linux"}) {
     SCOPED_TRACE(term);
     auto terminal = start(term, 20, 60);
-    ASSERT_TRUE(terminal->waitUntilWaiting());
-    ASSERT_NE(terminal->output().find(WayOut), std::string::npos);
+    ASSERT_TRUE(terminal->waitUntilWaiting()) << pty_test::visible(terminal->output());
+    ASSERT_NE(terminal->output().find(WayOut), std::string::npos) << pty_test::visible(terminal->output());
     EXPECT_EQ(sizeRequests(terminal->output()), term.starts_with("xterm") ? 1u : 0u);
     EXPECT_NE(terminal->output().find(TooSmall), std::string::npos);
     terminal->type("\x03");
-    EXPECT_EQ(terminal->exitStatus(), StatusLeftAtNotice);
-    EXPECT_TRUE(terminal->modesGivenBack());
+    EXPECT_EQ(terminal->exitStatus(), StatusLeftAtNotice) << pty_test::visible(terminal->output());
+    EXPECT_TRUE(terminal->modesGivenBack()) << pty_test::visible(terminal->output());
     EXPECT_EQ(terminal->output().find("\x1b[8;20;60t"), std::string::npos) << "asked for the size it has";
   }
 }
