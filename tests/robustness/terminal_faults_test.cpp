@@ -51,9 +51,11 @@ class TerminalFaults : public ::testing::Test {
 
   std::string file(const std::string& name) const { return readWholeFile(dir.path() / name); }
 
+  // The program's process id, or -1 (never 0, which kill() takes for the whole group).
   pid_t programPid() const {
     EXPECT_TRUE(eventually([&] { return !file("pid").empty(); })) << "the program did not start";
-    return static_cast<pid_t>(std::atoi(file("pid").c_str()));
+    const pid_t pid = static_cast<pid_t>(std::atoi(file("pid").c_str()));
+    return pid > 0 ? pid : -1;
   }
 
   int exitStatus() const {
@@ -192,7 +194,9 @@ TEST_F(TerminalFaults, StopSignalsInAPauseAndInAKeyWaitGiveTheTerminalBack) {
     if (c.inPause) {
       ASSERT_FALSE(pane.screen().contains(TextDone)) << "the typing ended before the signal";
     }
-    ::kill(programPid(), c.signal);
+    const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid, c.signal);
     EXPECT_EQ(exitStatus(), 128 + c.signal);
     expectTerminalGivenBack(pane);
   }
@@ -208,6 +212,7 @@ TEST_F(TerminalFaults, ClosedTerminalEndsTheProgramWithoutSpinning) {
     startAutomaticText(pane);
     ASSERT_FALSE(HasFatalFailure());
     const pid_t pid = programPid();
+    ASSERT_GT(pid, 0);
     const long before = processorTicks(pid);
     pane.kill();
     long last = before;
