@@ -11,7 +11,7 @@ import zlib from 'node:zlib';
 import { startServer } from './support/server.mjs';
 import { launchBrowser, Varilexe } from './support/browser.mjs';
 import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
-import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
+import { siteDirectory, intoEditor } from './support/site.mjs';
 
 const site = process.argv[2] ? path.resolve(process.argv[2]) : siteDirectory;
 const loads = 10;
@@ -112,14 +112,7 @@ async function idleInEditor(server, browser) {
   const program = new Varilexe(page);
   await page.goto(server.url);
   await program.idle();
-  await program.press('x', 'ArrowDown', 'ArrowDown', 'Enter');
-  const entries = (await program.text(2, 4, 48)).trim().split(/\s+/);
-  await program.press(...Array(entries.indexOf('LECON')).fill('ArrowRight'), 'Enter');
-  await program.waitForText('Choix du mode de production :');
-  await program.press('ArrowDown', 'Enter', 'a', 's');
-  await program.waitForText('Souhaitez-vous:');
-  await program.press('Enter');
-  await program.waitForText('MODIFICATION');
+  await intoEditor(program);
   await page.waitForTimeout(1000);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
@@ -161,13 +154,7 @@ async function firefoxIdleInEditor(server) {
   const firefox = await launchFirefox();
   try {
     const program = await FirefoxVarilexe.open(firefox, server.url);
-    await program.press(...toDriveC);
-    await chooseFile(program, 'LECON');
-    await program.waitForText('Choix du mode de production :');
-    await program.press('ArrowDown', 'Enter', 'a', 's');
-    await program.waitForText('Souhaitez-vous:');
-    await program.press('Enter');
-    await program.waitForText('MODIFICATION');
+    await intoEditor(program);
     // Once the page has settled: its offline copy made, the first seconds' work done.
     await program.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     await new Promise((resolve) => setTimeout(resolve, 5000));

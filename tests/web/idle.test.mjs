@@ -2,19 +2,13 @@
 // when the blinking cursor changes, and no more often than that.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSite, toDriveC, chooseFile } from './support/site.mjs';
+import { useSite, intoEditor } from './support/site.mjs';
 
 const site = useSite();
 
 test('waiting in the editor, the page begins no frame beyond the cursor\'s blinks', async () => {
   const program = await site.open();
-  await program.press(...toDriveC);
-  await chooseFile(program, 'LECON');
-  await program.waitForText('Choix du mode de production :');
-  await program.press('ArrowDown', 'Enter', 'a', 's');
-  await program.waitForText('Souhaitez-vous:');
-  await program.press('Enter');
-  await program.waitForText('MODIFICATION');
+  await intoEditor(program);
   await program.page.waitForTimeout(600);
 
   // Each blink is one change of the cursor's style; anything else drawing on its own

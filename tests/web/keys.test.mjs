@@ -3,19 +3,13 @@
 // and leaves the rest, Tab among them, to the browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSite, toDriveC, chooseFile } from './support/site.mjs';
+import { useSite, intoEditor } from './support/site.mjs';
 
 const site = useSite();
 
 async function inEditor() {
   const program = await site.open();
-  await program.press(...toDriveC);
-  await chooseFile(program, 'LECON');
-  await program.waitForText('Choix du mode de production :');
-  await program.press('ArrowDown', 'Enter', 'a', 's');
-  await program.waitForText('Souhaitez-vous:');
-  await program.press('Enter');  // "Modifier votre texte"
-  await program.waitForText('MODIFICATION');
+  await intoEditor(program);
   return program;
 }
 

@@ -44,3 +44,16 @@ export async function chooseFile(program, name) {
   if (index < 0) throw new Error(`no ${name} in the file list:` + await program.dump());
   await program.press(...Array(index).fill('ArrowRight'), 'Enter');
 }
+
+// From the logo to the editor with a text of one sentence of the base: sentence by
+// sentence, one accepted, the text ended and taken to the editor. For either browser's
+// program.
+export async function intoEditor(program, name = 'LECON') {
+  await program.press(...toDriveC);
+  await chooseFile(program, name);
+  await program.waitForText('Choix du mode de production :');
+  await program.press('ArrowDown', 'Enter', 'a', 's');
+  await program.waitForText('Souhaitez-vous:');
+  await program.press('Enter');
+  await program.waitForText('MODIFICATION');
+}
