@@ -10,6 +10,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -25,16 +26,11 @@ const std::string EndOfText = "Souhaitez-vous:";
 const std::string Editing = "║ MODIFICATION";
 const std::string Marker = "FIN-DU-PROGRAMME";
 
-std::string sourceFile(const std::string& relative) {
-  return readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
-}
-
 class TerminalFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(haveTmux()) << "tmux is missing: tools/install-deps.sh installs it";
-    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
-    dir.write("varilogo", sourceFile("data/varilogo"));
+    tmux_test::writeSampleDriveC(dir);
   }
 
   // The pane's shell notes the terminal modes, runs the program (which writes its
@@ -258,7 +254,7 @@ TEST(BlockedOutput, StopSignalsEndTheProgramWhileItsOutputIsBlocked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.suspended ? ", output suspended" : ", terminal not reading"));
     TemporaryDirectory dir;
-    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
+    dir.write("LECON.VLX", tmux_test::sourceFile("data/LECON.VLX"));
     pty_test::PtyTerminal terminal(pty_test::PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
                                                                   {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}}));
     ASSERT_TRUE(terminal.waitUntilWaiting());

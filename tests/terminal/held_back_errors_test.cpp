@@ -8,6 +8,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -22,9 +23,7 @@ const std::string FailedPrintReason = "impression impossible";
 class HeldBackErrors : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.write("LECON.VLX",
-              tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/LECON.VLX"));
-    dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
+    tmux_test::writeSampleDriveC(dir);
     std::filesystem::create_directory(runtime());
     chmod(runtime().c_str(), 0700);
   }

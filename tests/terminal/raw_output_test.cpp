@@ -8,6 +8,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -21,19 +22,12 @@ const std::string Insert = "\x1b[2~";
 const std::string Down = "\x1b[B";
 const std::string Right = "\x1b[C";
 
-std::string sourceFile(const std::string& relative) {
-  return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
-}
-
 // DECSCUSR sequences in the output.
 std::size_t cursorStyles(const std::string& output) { return pty_test::countControlSequences(output, "", " q"); }
 
 class RawOutput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
-    dir.write("varilogo", sourceFile("data/varilogo"));
-  }
+  void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::unique_ptr<PtyTerminal> start(std::map<std::string, std::string> variables, int rows = 25, int columns = 80) {
     variables.emplace("LANG", "C.UTF-8");

@@ -12,6 +12,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -22,10 +23,6 @@ using pty_test::PtyTerminal;
 const std::string LeaveAlternateScreen = "\x1b[?1049l";  // xterm-256color's rmcup
 const std::string EnterAlternateScreen = "\x1b[?1049h";  // and its smcup
 const std::string NormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
-
-std::string sourceFile(const std::string& relative) {
-  return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
-}
 
 std::string signalName(int signal) {
   if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
@@ -79,10 +76,7 @@ std::string withoutSanitizerHandlers(const char* variable) {
 
 class SignalActions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
-    dir.write("varilogo", sourceFile("data/varilogo"));
-  }
+  void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::function<int()> program() const {
     auto run = PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),

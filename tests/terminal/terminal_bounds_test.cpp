@@ -8,6 +8,7 @@
 #include "platform/terminal/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -59,11 +60,7 @@ TEST(TerminalSize, SizesBeyondTheBoundsAreBounded) {
 
 class TerminalBounds : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.write("LECON.VLX",
-              tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/LECON.VLX"));
-    dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
-  }
+  void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::unique_ptr<PtyTerminal> start(const std::string& term, int rows, int columns) const {
     return std::make_unique<PtyTerminal>(

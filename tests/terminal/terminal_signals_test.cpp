@@ -14,6 +14,7 @@
 #include "platform/terminal/TerminalSignals.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -32,10 +33,6 @@ const std::string NormalCursor = "\x1b[?12l\x1b[?25h";   // and its cnorm
 const std::string Down = "\x1b[B";
 const std::string Right = "\x1b[C";
 
-std::string sourceFile(const std::string& relative) {
-  return tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / relative);
-}
-
 // The terminal was given back: its modes as before, and after `from` in its output, the
 // bytes that leave the program's screen and show the cursor again.
 void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
@@ -47,10 +44,7 @@ void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
 // The real program, in a pseudo-terminal of the test's own.
 class ProgramSignals : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.write("LECON.VLX", sourceFile("data/LECON.VLX"));
-    dir.write("varilogo", sourceFile("data/varilogo"));
-  }
+  void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::unique_ptr<PtyTerminal> start(const std::function<void()>& beforeStart = [] {}) const {
     auto program =

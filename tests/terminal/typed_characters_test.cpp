@@ -8,6 +8,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -21,9 +22,7 @@ const std::string Right = "\x1b[C";
 class Latin1Locale : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.write("LECON.VLX",
-              tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/LECON.VLX"));
-    dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
+    tmux_test::writeSampleDriveC(dir);
     // The machine has no such locale installed: one is compiled for the test alone.
     const std::string compile =
         "localedef -i fr_FR -f ISO-8859-1 '" + (locales.path() / Locale).string() + "' >/dev/null 2>&1";

@@ -7,6 +7,7 @@
 #include "platform/terminal/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
 namespace {
@@ -61,11 +62,7 @@ TEST(WindowSizeRequest, AskedAtStartAndWhenAResizeMakesItTooSmallButNeverInAStor
 
 class SmallTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir.write("LECON.VLX",
-              tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/LECON.VLX"));
-    dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
-  }
+  void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::unique_ptr<PtyTerminal> start(const std::string& term, int rows, int columns) const {
     return std::make_unique<PtyTerminal>(
@@ -182,7 +179,7 @@ TEST_F(NoticeInTmux, CtrlCOrCtrlQAtTheNoticeEndsTheProgramAndGivesTheTerminalBac
 
 // Keys typed at the notice would act on a screen nobody sees: they are dropped.
 TEST_F(NoticeInTmux, OtherKeysAtTheNoticeAreDropped) {
-  dir.write("varilogo", tmux_test::readWholeFile(std::filesystem::path(VARILEXE_TEST_SOURCE_DIR) / "data/varilogo"));
+  dir.write("varilogo", tmux_test::sourceFile("data/varilogo"));
   tmux_test::TmuxPane pane(shellScript(), 60, 20);
   ASSERT_TRUE(pane.waitUntilWaiting());
   ASSERT_TRUE(pane.screen().contains(WayOut)) << pane.screen().dump();
