@@ -8,6 +8,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/PtyWalks.h"
 #include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
@@ -17,7 +18,6 @@ using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
 
 const std::string Down = "\x1b[B";
-const std::string Right = "\x1b[C";
 const std::string FailedPrintReason = "impression impossible";
 
 class HeldBackErrors : public ::testing::Test {
@@ -47,14 +47,8 @@ class HeldBackErrors : public ::testing::Test {
 
   // One sentence, then "Imprimer votre texte": the printer is not ready.
   static void failToPrint(PtyTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-    ASSERT_TRUE(terminal.typeAndWaitFor("x", "lecteur C"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(Down + Down + "\r", "LECON"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(Right + "\r", "Choix du mode"));
-    ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Accepter la phrase"));
-    ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
-    terminal.type("A");
-    ASSERT_TRUE(terminal.waitUntilWaiting());
+    pty_test::acceptOneSentence(terminal);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(terminal.typeAndWaitFor("S", "Imprimer votre texte"));
     ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Impossible"));
     ASSERT_TRUE(terminal.waitUntilWaiting());

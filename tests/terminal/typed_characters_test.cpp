@@ -8,6 +8,7 @@
 
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/PtyWalks.h"
 #include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using pty_test::PtyTerminal;
-
-const std::string Down = "\x1b[B";
-const std::string Right = "\x1b[C";
 
 class Latin1Locale : public ::testing::Test {
  protected:
@@ -42,14 +40,8 @@ TEST_F(Latin1Locale, TypedAccentedLettersReachTheEditor) {
                                              {"LC_ALL", ""},
                                              {"LC_CTYPE", ""},
                                              {"TERM", "xterm-256color"}}));
-  ASSERT_TRUE(terminal.waitFor("VARILEXE"));
-  ASSERT_TRUE(terminal.typeAndWaitFor("x", "lecteur C"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(Down + Down + "\r", "LECON"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(Right + "\r", "Choix du mode"));
-  ASSERT_TRUE(terminal.typeAndWaitFor(Down + "\r", "Accepter la phrase"));
-  ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
-  terminal.type("A");
-  ASSERT_TRUE(terminal.waitUntilWaiting());
+  pty_test::acceptOneSentence(terminal);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(terminal.typeAndWaitFor("S", "Souhaitez-vous"));
   ASSERT_TRUE(terminal.typeAndWaitFor("\r", "MODIFICATION"));
   ASSERT_TRUE(terminal.waitUntilWaiting());

@@ -7,6 +7,7 @@
 #include "platform/terminal/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
+#include "terminal/PtyWalks.h"
 #include "terminal/SampleDriveC.h"
 #include "terminal/TmuxPane.h"
 
@@ -65,10 +66,7 @@ class SmallTerminal : public ::testing::Test {
   void SetUp() override { tmux_test::writeSampleDriveC(dir); }
 
   std::unique_ptr<PtyTerminal> start(const std::string& term, int rows, int columns) const {
-    return std::make_unique<PtyTerminal>(
-        PtyTerminal::program(VARILEXE_PROGRAM, dir.path().string(),
-                             {{"LANG", "C.UTF-8"}, {"TERM", term}, {"LINES", ""}, {"COLUMNS", ""}}),
-        rows, columns);
+    return pty_test::startOnDriveC(dir, term, rows, columns);
   }
 
   static void quitFromTheLogo(PtyTerminal& terminal) {
