@@ -10,14 +10,16 @@
 //
 // Giving them back never blocks: a terminal that takes no more (its output suspended,
 // or no longer read) gets a fifth of a second at a time to make room. What it does not
-// take is kept whole in a file, $XDG_RUNTIME_DIR/varilexe-erreurs-PID.txt (/tmp without
-// that directory), whose name the terminal is then given if it takes that much.
+// take is kept whole in a file, $XDG_RUNTIME_DIR/varilexe-erreurs-PID.txt, or under
+// another name, or in $TMPDIR (/tmp without it) when that one cannot be made or written;
+// the terminal is then told, if it takes that much, where the messages are, that only a
+// part of them could be kept, or that none could.
 
 // Holds standard error back. Does nothing when it is not a terminal, or when no memory
 // file can be made.
 void holdBackStandardError();
 
 // Puts the real standard error back and writes to it what came meanwhile. Safe in a
-// signal handler (only dup2, fcntl, lseek, read, write, poll, open and close); later
-// calls do nothing.
+// signal handler (only dup2, fcntl, lseek, read, write, poll, open, close, unlink and
+// strlen); later calls do nothing.
 void releaseStandardError();
