@@ -1,6 +1,6 @@
 // Terminals at the edges of what the program can use: one larger than curses can hold,
-// one that cannot place the cursor, and one that the user resized after the program
-// asked it for 80 x 25.
+// one of a single cell, one that cannot place the cursor, and one that the user resized
+// after the program asked it for 80 x 25.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,44 @@ using pty_test::PtyTerminal;
 const std::string AskFor80x25 = "\x1b[8;25;80t";
 const std::string EnterAlternateScreen = "\x1b[?1049h";
 const std::string LeaveAlternateScreen = "\x1b[?1049l";
+const std::string TooSmallNotice = "Agrandissez le terminal à 80 x 25 au moins";
+
+// Where the output stops being a stream of whole escape sequences (CSI, OSC, character
+// set designations, two-byte escapes) between plain characters, or npos; the plain
+// printable characters go to `text`.
+std::size_t malformedAt(const std::string& output, std::string& text) {
+  const auto in = [&](std::size_t at, int low, int high) {
+    return at < output.size() && static_cast<unsigned char>(output[at]) >= low &&
+           static_cast<unsigned char>(output[at]) <= high;
+  };
+  std::size_t at = 0;
+  while (at < output.size()) {
+    if (output[at] != '\x1b') {
+      if (!in(at, 0, 0x1f) && output[at] != '\x7f') text += output[at];
+      ++at;
+      continue;
+    }
+    const std::size_t start = at++;
+    if (in(at, '[', '[')) {
+      for (++at; in(at, 0x30, 0x3f);) ++at;
+      while (in(at, 0x20, 0x2f)) ++at;
+      if (!in(at, 0x40, 0x7e)) return start;
+      ++at;
+    } else if (in(at, ']', ']')) {
+      const std::size_t end = output.find_first_of("\a\x1b", at);
+      if (end == std::string::npos || (output[end] == '\x1b' && output.compare(end, 2, "\x1b\\") != 0)) return start;
+      at = end + (output[end] == '\a' ? 1 : 2);
+    } else if (in(at, '(', ')')) {
+      if (!in(at + 1, 0x30, 0x7e)) return start;
+      at += 2;
+    } else if (in(at, 0x30, 0x7e)) {
+      ++at;
+    } else {
+      return start;
+    }
+  }
+  return std::string::npos;
+}
 
 TEST(WindowSizeRequest, TheOldSizeIsAskedBackOnlyOfATerminalStillAsAsked) {
   struct Case {
@@ -103,6 +141,34 @@ TEST_F(TerminalBounds, ATerminalLargerThanCursesCanHoldDrawsInTheTopLeftCorner) 
     ::kill(terminal->pid(), SIGTERM);
     EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
     EXPECT_TRUE(terminal->modesGivenBack());
+  }
+}
+
+// In a terminal of one cell curses flushes its output in pieces: the program's own bytes
+// (the size request) must come between its sequences, never inside one, at the start
+// and after a resize down to 1 x 1.
+TEST_F(TerminalBounds, AOneCellTerminalGetsOnlyWholeSequences) {
+  for (const bool startsSmall : {true, false}) {
+    SCOPED_TRACE(startsSmall ? "started at 1 x 1" : "resized to 1 x 1");
+    auto terminal = startsSmall ? start("xterm-256color", 1, 1) : start("xterm-256color", 25, 80);
+    ASSERT_TRUE(terminal->waitUntilWaiting());
+    if (!startsSmall) {
+      terminal->resize(1, 1);
+      ASSERT_TRUE(terminal->waitUntilWaiting());
+    }
+    ::kill(terminal->pid(), SIGTERM);
+    EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
+    const std::string& output = terminal->output();
+    std::string text;
+    const std::size_t broken = malformedAt(output, text);
+    EXPECT_EQ(broken, std::string::npos) << pty_test::visible(
+                                                output.substr(broken == std::string::npos ? 0 : broken, 40))
+                                         << "\nin\n"
+                                         << pty_test::visible(output);
+    EXPECT_NE(output.find(AskFor80x25), std::string::npos) << "the terminal was not asked for 80 x 25";
+    if (startsSmall) {
+      EXPECT_NE(TooSmallNotice.find(text), std::string::npos) << "drawn in the cell: " << text;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include "platform/CodePage437.h"
+#include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalSignals.h"
 
 namespace {
@@ -30,6 +31,7 @@ void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorL
   TerminalSignals::OutputInProgress sending;
   if (!terminalFits()) {
     if (!noticeShown_) showNotice();
+    sendPending();  // curses flushed at the end of its last update
     return;
   }
   if (noticeShown_ || !sentIsValid_) {
@@ -42,6 +44,7 @@ void TerminalDisplay::show(const uint8_t* memory, CursorPosition cursor, CursorL
   wnoutrefresh(stdscr);
   doupdate();
   cursor_.sendStyle();
+  sendPending();
 }
 
 void TerminalDisplay::resized() {
@@ -62,6 +65,12 @@ void TerminalDisplay::showNotice() {
   cursor_.sendStyle();
   noticeShown_ = true;
   sentIsValid_ = false;
+}
+
+void TerminalDisplay::sendPending() {
+  if (pending_.empty()) return;
+  sendToTerminal(pending_);
+  pending_.clear();
 }
 
 void TerminalDisplay::sendChangedCells(const uint8_t* memory) {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/Machine.h"
 #include "platform/terminal/TerminalColours.h"
@@ -22,15 +24,21 @@ class TerminalDisplay {
   void resized();
   // The terminal is too small and shows the notice instead of the screen.
   bool showsNotice() const { return noticeShown_; }
+  // Bytes of the program's own (the window-size request), sent after the next update:
+  // curses may hold a part of a sequence of its own until it has flushed (its buffer is
+  // as small as the terminal), and bytes written before would land inside it.
+  void sendAfterNextUpdate(std::string_view bytes) { pending_ += bytes; }
 
  private:
   static bool terminalFits();
   void showNotice();
   void sendChangedCells(const uint8_t* memory);
+  void sendPending();
 
   TerminalColours colours_;
   TerminalCursor cursor_;
   std::array<uint8_t, DisplayBytes> sent_{};
   bool sentIsValid_ = false;  // false: the terminal's contents are unknown
   bool noticeShown_ = false;
+  std::string pending_;
 };

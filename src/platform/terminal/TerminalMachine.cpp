@@ -101,7 +101,7 @@ void TerminalMachine::adoptTerminalSize() {
 }
 
 void TerminalMachine::askForAFittingSize() {
-  sendToTerminal(sizeRequest_.sizeIs(LINES, COLS, Clock::now()));
+  display_.sendAfterNextUpdate(sizeRequest_.sizeIs(LINES, COLS, Clock::now()));
   TerminalSignals::setEmergencyEpilogue(sizeRequest_.sizeBack());
 }
 
