@@ -139,13 +139,24 @@ class PaneScreen {
  private:
   int rowWidth(int row) const { return static_cast<int>(rows_[row - 1].size()); }
 
+  // What a terminal draws for a letter of its line-drawing set.
+  static char32_t lineDrawingCharacter(char32_t letter) {
+    const std::u32string_view letters = U"jklmnqtuvwxa0os", drawn = U"┘┐┌└┼─├┤┴┬│▒█⎺⎽";
+    const std::size_t at = letters.find(letter);
+    return at == std::u32string_view::npos ? letter : drawn[at];
+  }
+
   void parse(const std::string& capture) {
     Cell style;
+    bool lineDrawing = false;
     rows_.emplace_back();
     for (std::size_t i = 0; i < capture.size();) {
       const auto byte = static_cast<unsigned char>(capture[i]);
       if (byte == '\n') {
         rows_.emplace_back();
+        ++i;
+      } else if (byte == 0x0e || byte == 0x0f) {  // the line-drawing set in and out
+        lineDrawing = byte == 0x0e;
         ++i;
       } else if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
         const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
@@ -163,7 +174,7 @@ class PaneScreen {
           length = 2, c = byte & 0x1F;
         for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
         Cell cell = style;
-        cell.text = std::u32string(1, c);
+        cell.text = std::u32string(1, lineDrawing ? lineDrawingCharacter(c) : c);
         rows_.back().push_back(cell);
         i += length;
       }

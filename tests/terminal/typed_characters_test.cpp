@@ -1,6 +1,7 @@
-// Typed characters in a locale whose character set is not UTF-8: in ISO-8859-1, é and è
-// come from the terminal as one byte each and must reach the editor as code page 437's
-// é and è (the terminal then shows them in ISO-8859-1 again).
+// A locale whose character set is not UTF-8: in ISO-8859-1, é and è come from the
+// terminal as one byte each and must reach the editor as code page 437's é and è (the
+// terminal then shows them in ISO-8859-1 again); the frames, which the set lacks, are
+// drawn with the terminal's line-drawing characters.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,23 @@ TEST_F(Latin1Locale, TypedAccentedLettersReachTheEditor) {
   EXPECT_TRUE(terminal.typeAndWaitFor("\xe8", "\xe8")) << "è";
   ::kill(terminal.pid(), SIGTERM);
   EXPECT_EQ(terminal.exitStatus(), 128 + SIGTERM);
+}
+
+TEST_F(Latin1Locale, FramesAreDrawnWithTheTerminalsLineDrawingCharacters) {
+  tmux_test::TmuxPane pane("cd " + tmux_test::shellQuote(dir.path().string()) + " && exec env LOCPATH=" +
+                           tmux_test::shellQuote(locales.path().string()) + " LANG=" + Locale +
+                           " LC_ALL= TERM=xterm-256color XDG_DATA_HOME=/nonexistent XDG_DATA_DIRS=/nonexistent " +
+                           tmux_test::shellQuote(VARILEXE_PROGRAM));
+  ASSERT_TRUE(pane.waitUntilWaiting()) << "the logo";
+  pane.sendKeys("x");
+  ASSERT_TRUE(pane.waitUntilWaiting());
+  const tmux_test::PaneScreen screen = pane.screen();
+  // The title bar's double bars and the drive box's double frame, as single lines.
+  EXPECT_EQ(screen.text(1, 1, 11), "│ VARILEXE ") << screen.dump();
+  EXPECT_EQ(screen.text(70, 1, 11), "│ ANGLAIS │") << screen.dump();
+  EXPECT_TRUE(screen.contains("┌─────────────┐")) << screen.dump();
+  EXPECT_TRUE(screen.contains("│  lecteur C  │")) << screen.dump();
+  EXPECT_TRUE(screen.contains("├──────────────────┼───────┤")) << screen.dump();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 
-#include "platform/CodePage437.h"
 #include "platform/terminal/TerminalOutput.h"
 #include "platform/terminal/TerminalSignals.h"
 
@@ -17,9 +16,13 @@ constexpr bool FullRepaint = true;
 constexpr bool FullRepaint = false;
 #endif
 
-void sendCell(int row, int column, uint8_t character, const TerminalColours::CursesStyle& style) {
-  // cp437ToUnicode gives a picture for every code, so no control byte reaches the terminal.
-  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(character)), L'\0'};
+// Every glyph is a picture or a printable character: no control byte reaches the terminal.
+void sendCell(int row, int column, const TerminalGlyphs::Glyph& glyph, const TerminalColours::CursesStyle& style) {
+  if (glyph.lineDrawing) {
+    mvwaddch(stdscr, row, column, NCURSES_ACS(glyph.character) | style.attributes | COLOR_PAIR(style.pair));
+    return;
+  }
+  const wchar_t text[2] = {glyph.character, L'\0'};
   cchar_t cell;
   setcchar(&cell, text, style.attributes, style.pair, nullptr);
   mvwadd_wch(stdscr, row, column, &cell);
@@ -79,7 +82,7 @@ void TerminalDisplay::sendChangedCells(const uint8_t* memory) {
     const uint8_t attribute = memory[offset + 1];
     if (sentIsValid_ && sent_[offset] == character && sent_[offset + 1] == attribute) continue;
     const int cell = offset / 2;
-    sendCell(cell / ScreenColumns, cell % ScreenColumns, character, colours_.styleOf(attribute));
+    sendCell(cell / ScreenColumns, cell % ScreenColumns, glyphs_.of(character), colours_.styleOf(attribute));
     sent_[offset] = character;
     sent_[offset + 1] = attribute;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Display memory on the terminal. The 4000 bytes of display memory are the truth; each
 // update sends only the cells that changed since the last one (a copy of what was last
-// sent is kept, and curses compares once more), translated to Unicode and terminal
-// colours only then. The 80 x 25 screen sits in the top-left corner of a larger
+// sent is kept, and curses compares once more), translated to the terminal's characters
+// and colours only then. The 80 x 25 screen sits in the top-left corner of a larger
 // terminal; a smaller one shows a notice instead until it is large enough.
 
 #include <array>
@@ -13,6 +13,7 @@
 #include "platform/Machine.h"
 #include "platform/terminal/TerminalColours.h"
 #include "platform/terminal/TerminalCursor.h"
+#include "platform/terminal/TerminalGlyphs.h"
 
 class TerminalDisplay {
  public:
@@ -36,6 +37,7 @@ class TerminalDisplay {
   void sendPending();
 
   TerminalColours colours_;
+  TerminalGlyphs glyphs_;
   TerminalCursor cursor_;
   std::array<uint8_t, DisplayBytes> sent_{};
   bool sentIsValid_ = false;  // false: the terminal's contents are unknown
