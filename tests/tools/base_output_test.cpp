@@ -109,7 +109,8 @@ constexpr uid_t Nobody = 65534;
 // follow it: in a folder that everyone may write and whose sticky bit is set (/tmp),
 // only the user's own links and those of the folder's owner. Another user's link there
 // could make root replace any file (a stand-in for /etc/passwd here). Every link of a
-// chain is checked in its own folder.
+// chain is checked in its own folder, and so is a link to a folder on the way to the
+// output, whatever the kernel's own setting (fs.protected_symlinks).
 TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user (nobody) for the test";
   struct Case {
@@ -153,6 +154,23 @@ TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
           << result.output;
       EXPECT_EQ(readBytes(file(standIn)), "root:x:0:0:root:/root:/bin/bash\n");
     }
+    // The same link to root's folder, on the way to the output rather than its last part.
+    const std::string kept = "system/KEPT" + std::to_string(n) + ".VLX";
+    writeBytes(file(kept), "root's base");
+    fs::create_directory_symlink(file("system"), file(folder + "/SYSTEM"));
+    ASSERT_EQ(::lchown(file(folder + "/SYSTEM").c_str(), c.linkOwner, c.linkOwner), 0);
+    const std::string through = folder + "/SYSTEM/./KEPT" + std::to_string(n) + ".VLX";
+    const auto viaFolder = base({"compile", "lesson.txt", through});
+    if (c.followed) {
+      EXPECT_EQ(viaFolder.status, 0) << viaFolder.output;
+      EXPECT_EQ(readBytes(file(kept)).size(), 12u * 42);
+    } else {
+      EXPECT_EQ(viaFolder.status, 1);
+      EXPECT_NE(viaFolder.output.find(through + " : erreur : lien symbolique d'un autre utilisateur"),
+                std::string::npos)
+          << viaFolder.output;
+      EXPECT_EQ(readBytes(file(kept)), "root's base");
+    }
   }
   // A chain: root's own link in the shared folder leads to nobody's link there.
   fs::create_symlink("LECON.VLX", file("shared1/CHAIN.VLX"));
@@ -160,7 +178,14 @@ TEST_F(BaseOutput, FollowsOnlyLinksTheKernelWouldLetTheUserFollow) {
   EXPECT_EQ(chained.status, 1);
   EXPECT_NE(chained.output.find("lien symbolique d'un autre utilisateur"), std::string::npos) << chained.output;
   EXPECT_EQ(readBytes(file("system/passwd1")), "root:x:0:0:root:/root:/bin/bash\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(file("system")), {}), static_cast<long>(cases.size()));
+  // A chain of folders: root's own link in the shared folder leads to nobody's link there.
+  fs::create_directory_symlink("SYSTEM", file("shared1/MINE"));
+  const auto chainedFolders = base({"compile", "lesson.txt", "shared1/MINE/KEPT1.VLX"});
+  EXPECT_EQ(chainedFolders.status, 1);
+  EXPECT_NE(chainedFolders.output.find("lien symbolique d'un autre utilisateur"), std::string::npos)
+      << chainedFolders.output;
+  EXPECT_EQ(readBytes(file("system/KEPT1.VLX")), "root's base");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("system")), {}), 2 * static_cast<long>(cases.size()));
 }
 
 // An ordinary user replaces only the files it may open for writing: another user's

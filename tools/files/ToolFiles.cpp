@@ -61,27 +61,11 @@ struct PlaceInDirectory {
   }
 };
 
-// Opens the directory part of path (relative to `from`) and keeps its last part. The
-// kernel follows the links of the directory part, under its own rules.
-bool enterDirectoryOf(int from, const std::string& path, PlaceInDirectory& place) {
-  const auto slash = path.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::openat(from, directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (place.directory >= 0) ::close(place.directory);
-  place.directory = fd;
-  place.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (place.name.empty() || place.name == "." || place.name == "..") {
-    errno = EISDIR;
-    return false;
-  }
-  return true;
-}
-
 // The rule by which the kernel protects links: in a folder that everyone may write and
 // whose sticky bit keeps each user's entries to that user (/tmp), a link is followed
 // only if it belongs to the user who follows it or to the folder's owner. Another
-// user's link there could otherwise aim a program at any file.
+// user's link there could otherwise aim a program at any file. Applied here whatever
+// the kernel's own setting.
 bool mayFollowLink(int directory, const struct stat& link) {
   struct stat folder {};
   if (::fstat(directory, &folder) != 0) return false;
@@ -89,19 +73,92 @@ bool mayFollowLink(int directory, const struct stat& link) {
   return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+constexpr int MostLinks = 40;  // as the kernel's own limit
+
+// Why a walk stopped: errno's value, or LinkNotFollowed.
+constexpr int LinkNotFollowed = -1;
+
+// Opens a directory path one component at a time from `from`, each link on the way
+// followed by the rule above, from the directory that holds it. hops counts the links
+// of the whole walk. The descriptor, or -1 with the reason in `why`.
+int openDirectory(int from, const std::string& path, int& hops, int& why) {
+  int current = ::openat(path.starts_with('/') ? AT_FDCWD : from, path.starts_with('/') ? "/" : ".",
+                         O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::size_t start = 0;
+  while (current >= 0 && start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = path.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    // The entry itself, never what a link names: the walk decides whether to follow.
+    const int next = ::openat(current, component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (next < 0 || ::fstat(next, &status) != 0) {
+      why = errno;
+      if (next >= 0) ::close(next);
+      ::close(current);
+      return -1;
+    }
+    if (S_ISDIR(status.st_mode)) {
+      ::close(current);
+      current = next;
+      continue;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = S_ISLNK(status.st_mode) ? ::readlinkat(next, "", target, sizeof target - 1) : -1;
+    ::close(next);
+    why = !S_ISLNK(status.st_mode)          ? ENOTDIR
+          : ++hops > MostLinks              ? ELOOP
+          : !mayFollowLink(current, status) ? LinkNotFollowed
+          : length <= 0                     ? ENOENT
+                                            : 0;
+    const int linked =
+        why == 0 ? openDirectory(current, std::string(target, static_cast<std::size_t>(length)), hops, why) : -1;
+    ::close(current);
+    current = linked;
+  }
+  if (current < 0 && why == 0) why = errno;
+  return current;
+}
+
+// Opens the directory part of path (relative to `from`), following its links by the
+// rule above, and keeps its last part. false with the reason in `why`.
+bool enterDirectoryOf(int from, const std::string& path, PlaceInDirectory& place, int& hops, int& why) {
+  const auto slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  why = 0;
+  const int fd = openDirectory(from, directory, hops, why);
+  if (fd < 0) return false;
+  if (place.directory >= 0) ::close(place.directory);
+  place.directory = fd;
+  place.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (place.name.empty() || place.name == "." || place.name == "..") {
+    why = EISDIR;
+    return false;
+  }
+  return true;
+}
+
 constexpr const char* LinkRefused =
     "lien symbolique d'un autre utilisateur dans un dossier partagé : il n'est pas suivi, donnez le chemin du "
     "fichier lui-même";
+
+std::string cannotCreate(int why) {
+  return why == LinkNotFollowed ? LinkRefused : failure("impossible de créer le fichier", why);
+}
 
 // Follows the links that name the output, each from the directory that holds it; the
 // last one may name a file that does not exist yet. status is that file's (st_mode 0
 // when it does not exist). false with a message in error.
 bool findOutput(const std::string& path, PlaceInDirectory& place, struct stat& status, std::string& error) {
-  if (!enterDirectoryOf(AT_FDCWD, path, place)) {
-    error = failure("impossible de créer le fichier", errno);
+  int hops = 0;
+  int why = 0;
+  if (!enterDirectoryOf(AT_FDCWD, path, place, hops, why)) {
+    error = cannotCreate(why);
     return false;
   }
-  for (int hops = 0;; ++hops) {
+  for (;;) {
     status = {};
     if (::fstatat(place.directory, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) return true;
@@ -109,7 +166,7 @@ bool findOutput(const std::string& path, PlaceInDirectory& place, struct stat& s
       return false;
     }
     if (!S_ISLNK(status.st_mode)) return true;
-    if (hops == 40) {  // as the kernel's own limit
+    if (++hops > MostLinks) {
       error = failure("impossible d'écrire le fichier", ELOOP);
       return false;
     }
@@ -119,9 +176,12 @@ bool findOutput(const std::string& path, PlaceInDirectory& place, struct stat& s
     }
     char target[PATH_MAX];
     const ssize_t length = ::readlinkat(place.directory, place.name.c_str(), target, sizeof target - 1);
-    if (length <= 0 ||
-        !enterDirectoryOf(place.directory, std::string(target, static_cast<std::size_t>(length)), place)) {
+    if (length <= 0) {
       error = failure("impossible de créer le fichier", length < 0 ? errno : ENOENT);
+      return false;
+    }
+    if (!enterDirectoryOf(place.directory, std::string(target, static_cast<std::size_t>(length)), place, hops, why)) {
+      error = cannotCreate(why);
       return false;
     }
   }

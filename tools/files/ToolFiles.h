@@ -22,8 +22,9 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
 // file behind. Every step goes through a descriptor of the directory that holds the
 // file. An existing file keeps its owner and permissions. Refused, with a message in
 // error and nothing changed: a path that names no regular file (a device, a FIFO, a
-// directory); a link the kernel would not let the user follow (another user's link in a
-// shared sticky folder such as /tmp); a file the user may not open for writing, unless
+// directory); a link, to the file or to a folder on the way, that the kernel's rule for
+// protected links would not let the user follow (another user's link in a shared sticky
+// folder such as /tmp), whatever the kernel's own setting; a file the user may not open for writing, unless
 // it is the user's own read-only file and force is given; a file no one may write
 // (root included) unless force is given.
 bool writeOutputFile(const std::string& path, std::string_view bytes, bool force, std::string& error);
