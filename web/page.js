@@ -129,7 +129,7 @@ const waitingForBases = [];
 
 /** @param {Program} program */
 async function writeBasesWhenFetched(program) {
-  writeBases(program.FS, await bases);
+  writeBases(program, await bases);
   basesWritten = true;
   for (const wakeUp of waitingForBases.splice(0)) wakeUp();
 }
@@ -165,12 +165,13 @@ function start(createVarilexe) {
         writeLogo(starting.FS, logoBytes);
         userBases.install(starting.FS);
         starting.removeRunDependency('site-files');
-        writeBasesWhenFetched(starting).catch(failed);
       }, failed);
     }],
     onRuntimeInitialized: function () {
       program = /** @type {Program} */ (config);
       glyphs = glyphTable(program);
+      // The program names C:'s bases: it can be asked once it has started.
+      writeBasesWhenFetched(program).catch(failed);
       userBases.attach(program);
       keyboard.attach(program);
       running = true;

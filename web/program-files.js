@@ -2,9 +2,14 @@
 // The site's files that the program reads, put in its file system: the logo in /site
 // before it starts, the bases of bases/ (drive C:, read-only) in /bases once fetched,
 // while the logo shows. The bases are those that bases/index.txt names; a name that
-// cannot be fetched is left out, and a name holding a path is never fetched.
+// cannot be fetched is left out, and a name holding a path is never fetched. Each base
+// is put there under the DOS name the program gives it, as on drive D:, so that no name
+// in the file system is one its own objects use (hasOwnProperty, constructor...); a name
+// that no base's name can be made of is left out.
+import { newDosName } from './drive-names.js';
 
 /** @typedef {import('./types').FileSystem} FileSystem */
+/** @typedef {import('./types').Program} Program */
 /** @typedef {{ name: string, bytes: Uint8Array }} Base */
 
 /** @param {string} url */
@@ -57,12 +62,23 @@ export function writeLogo(fs, logo) {
   fs.chmod('/bases', 0o555);
 }
 
-/** @param {FileSystem} fs @param {Base[]} bases */
-export function writeBases(fs, bases) {
+/** Once the program can be asked for names, in the order of bases/index.txt.
+ *  @param {Program} program @param {Base[]} bases */
+export function writeBases(program, bases) {
+  const fs = program.FS;
+  /** @type {string[]} */
+  const taken = [];
   fs.chmod('/bases', 0o755);
   for (const base of bases) {
-    fs.writeFile('/bases/' + base.name, base.bytes);
-    fs.chmod('/bases/' + base.name, 0o444);
+    const dosName = newDosName(program, base.name, taken);
+    if (dosName === '') {
+      console.warn('VARILEXE\u00a0: la base «\u00a0' + base.name + '\u00a0» de bases/index.txt ne peut pas recevoir ' +
+                   'de nom sur le lecteur C (il lui faut l’extension .VLX)\u00a0: elle est laissée de côté.');
+      continue;
+    }
+    taken.push(dosName);
+    fs.writeFile('/bases/' + dosName, base.bytes);
+    fs.chmod('/bases/' + dosName, 0o444);
   }
   fs.chmod('/bases', 0o555);
 }

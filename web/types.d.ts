@@ -40,11 +40,12 @@ export interface Program extends EmscriptenModule {
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
-  // Drive D:'s names (src/platform/web/UserDriveExports.cpp).
+  // The drives' names (src/platform/web/UserDriveExports.cpp).
   lengthBytesUTF8(text: string): number;
   _varilexe_names_input(size: number): number;
   _varilexe_dos_name(): number;
   _varilexe_user_drive_name(): number;
+  _varilexe_drive_bases(drive: number): number;
 }
 
 export interface ProgramConfig extends Partial<Program> {

@@ -7,9 +7,12 @@
 // Each file is put there under the DOS name it got when it came, by the program's own
 // rule (its name when it is a DOS name, else the first free alias such as MABASE~1), and
 // keeps that name while other files come and go: the program lists the file by that
-// name, and the page shows it beside the file's own name. What the program makes of a
-// file's bytes is the program's own check.
+// name, and the page shows beside the file's own name the name by which the program
+// lists it on D: (asked of the program), or that it is absent. A name that no base's
+// name can be made of ("..", an empty name) is said and left out. What the program makes
+// of a file's bytes is the program's own check.
 import * as baseStorage from './base-storage.js';
+import { basesOnDrive, dosNameOf, isDriveName, newDosName as driveName } from './drive-names.js';
 
 /** @typedef {import('./types').FileSystem} FileSystem */
 /** @typedef {import('./types').Program} Program */
@@ -95,29 +98,13 @@ export function createUserBases(focusScreen) {
     });
   }
 
-  /** @param {Program} program @param {string} text @param {() => number} ask */
-  function askProgram(program, text, ask) {
-    const size = program.lengthBytesUTF8(text) + 1;
-    program.stringToUTF8(text, program._varilexe_names_input(size), size);
-    return program.UTF8ToString(ask());
-  }
-
-  // Control characters are in no DOS name, and would cut the lines the program reads.
-  /** @param {string} name */
-  // eslint-disable-next-line no-control-regex -- control characters are what it replaces
-  function plain(name) { return name.replace(/[\u0000-\u001f\u007f]/g, '\ufffd'); }
-
-  // The DOS name a file name reads as, or '' when it needs an alias.
-  /** @param {Program} program @param {string} name */
-  function dosNameOf(program, name) {
-    return askProgram(program, plain(name), function () { return program._varilexe_dos_name(); });
-  }
-
   // The DOS name of a file that comes to D: now, or '' when none can be made.
   /** @param {Program} program @param {string} name */
   function newDosName(program, name) {
-    const taken = bases.map(function (base) { return base.dosName; }).filter(function (dosName) { return dosName !== null; });
-    return askProgram(program, [plain(name), ...taken].join('\n'), function () { return program._varilexe_user_drive_name(); });
+    /** @type {string[]} */
+    const taken = [];
+    for (const base of bases) if (base.dosName !== null) taken.push(base.dosName);
+    return driveName(program, name, taken);
   }
 
   // The base that a file of this name would replace: the one of the same DOS name, or of
@@ -204,7 +191,9 @@ export function createUserBases(focusScreen) {
     const failed = [];
     const placed = new Set();
     for (const base of bases) {
-      const named = base.dosName !== null && !placed.has(base.dosName);
+      // A name kept by an earlier version may be none the program lists (VLX~1 for
+      // "..VLX"): the base is named again.
+      const named = base.dosName !== null && !placed.has(base.dosName) && isDriveName(starting, base.dosName);
       try {
         if (!named) {
           base.dosName = null;
@@ -246,13 +235,17 @@ export function createUserBases(focusScreen) {
 
   // --- the list under the screen --------------------------------------------------------
 
+  // Each base under the name the program lists it by on D:, or as absent when the
+  // program does not list it there.
   function showList() {
+    const listed = program !== null ? basesOnDrive(program, 'D') : null;
     listElement.replaceChildren();
     for (const base of bases) {
       const item = document.createElement('li');
       const dosName = document.createElement('span');
       dosName.className = 'dos-name';
-      dosName.textContent = base.leftOut ? 'absente de D' : base.dosName === null ? '…' : shownName(base.dosName);
+      if (listed === null) dosName.textContent = base.leftOut ? 'absente de D' : '…';
+      else dosName.textContent = base.dosName !== null && listed.has(base.dosName) ? shownName(base.dosName) : 'absente de D';
       const fileName = document.createElement('span');
       fileName.className = 'file-name';
       fileName.textContent = base.name;
@@ -350,7 +343,7 @@ export function createUserBases(focusScreen) {
       if (gone !== undefined) takeOff(gone, false);
     } else {
       if (typeof sent.name !== 'string' || typeof sent.dosName !== 'string' || !(sent.bytes instanceof Uint8Array)) return;
-      if (dosNameOf(named, sent.dosName) !== sent.dosName) return;  // only a DOS name, never a path
+      if (!isDriveName(named, sent.dosName)) return;  // only a base's DOS name, never a path
       const holder = bases.find(function (base) { return base.dosName === sent.dosName; }) || null;
       if (holder !== null) takeOff(holder, false);
       putOnDrive(named, { name: sent.name, dosName: sent.dosName, order: holder !== null ? holder.order : Date.now(), bytes: sent.bytes });

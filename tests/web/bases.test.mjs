@@ -280,3 +280,66 @@ test('a kept base that cannot be put on D: is left out with a message, one whose
   assert.deepEqual(questions, []);
   assert.deepEqual(program.errors, []);
 });
+
+// Every entry of the file list, row after row.
+async function wholeList(program) {
+  const entries = [];
+  for (let row = 4; row <= 22; ++row) entries.push(...(await program.text(2, row, 48)).trim().split(/\s+/).filter((entry) => entry !== ''));
+  return entries;
+}
+
+// Names that the in-browser file system's own objects use (a file named hasOwnProperty
+// once stopped every listing of C:), and names of dots: on both drives each base is
+// under the DOS name the program gives it, and the page lists what the program lists.
+test('names of the file system\'s own objects or of dots alone: C: and D: list them by DOS names, and the page shows what D: holds', async () => {
+  const objectNames = ['hasOwnProperty', '__proto__', 'constructor', 'valueOf', 'toString'];
+  const overrides = { 'bases/index.txt': [...objectNames, ...objectNames.map((name) => name + '.vlx'), 'LECON.VLX'].join('\n') + '\n' };
+  for (const name of objectNames) {
+    overrides['bases/' + name] = lecon;
+    overrides['bases/' + name + '.vlx'] = lecon;
+  }
+  const program = await site.open({ overrides });
+  await program.press('x', 'ArrowDown', 'ArrowDown', 'Enter');
+  await program.waitForText('══C:\\══');
+  await program.idle();
+  // Without the bases' extension a name is no base's and is left out.
+  assert.deepEqual(await wholeList(program),
+    ['[nouveau]', 'CONSTR~1', 'HASOWN~1', 'LECON', 'TOSTRING', 'VALUEOF', '__PROT~1'], await program.dump());
+  await chooseFile(program, 'HASOWN~1');
+  await program.waitForText('Choix du mode de production :');
+
+  await program.page.reload();
+  await program.idle();
+  await openBases(program, [...objectNames.map((name) => [name + '.vlx', lecon]), ['..VLX', lecon], ['.vlx', lecon]]);
+  await untilListed(program, objectNames.length + 2);
+  await program.press(...toDriveD);
+  const onD = ['CONSTR~1', 'HASOWN~1', 'TOSTRING', 'VALUEOF', '__PROT~1', '~1', '~2'];
+  await program.waitForText('D:\\');
+  assert.deepEqual(await wholeList(program), ['[nouveau]', ...onD], await program.dump());
+  assert.deepEqual([...await shortNames(program)].sort(), onD);
+  await program.press(...Array(onD.length).fill('ArrowRight'), 'Enter');  // the last, ~2
+  await program.waitForText('Choix du mode de production :');
+  assert.deepEqual(program.errors, []);
+});
+
+test('kept bases named "..", with an empty name, or under a name D: never lists: renamed where they can be, else said and shown absent', async () => {
+  const program = await site.open();
+  await program.page.evaluate(async (bytes) => {
+    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
+    const store = db.transaction('bases', 'readwrite').objectStore('bases');
+    store.put({ name: '..', dosName: '~1', order: 1, bytes: new Uint8Array(bytes) });
+    store.put({ name: '', order: 2, bytes: new Uint8Array(bytes) });
+    // As an earlier version named it: a name without the extension, which D: never lists.
+    store.put({ name: '..VLX', dosName: 'VLX~1', order: 3, bytes: new Uint8Array(bytes) });
+    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
+    db.close();
+  }, [...lecon]);
+  await program.page.reload();
+  await program.idle();
+  await program.page.locator('#page-message').filter({ hasText: 'n’ont pas pu être mises sur le lecteur D' }).waitFor();
+  assert.deepEqual(await pageList(program), ['..', '', '..VLX']);
+  assert.deepEqual(await shortNames(program), ['absente de D', 'absente de D', '~1']);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', '~1'], await program.dump());
+  assert.deepEqual(program.errors, []);
+});

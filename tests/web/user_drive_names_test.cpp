@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/web/UserDriveNames.h"
+#include "support/TemporaryDirectory.h"
 
 namespace {
 
@@ -31,7 +32,21 @@ TEST(UserDriveNames, ANewcomerTakesItsOwnNameOrTheFirstFreeAliasAndLeavesTheOthe
       {"élève été.vlx", {}, "ÉLEVEÉ~1.VLX"},
       {"ça.vlx", {}, "ÇA.VLX"},
       {"A/B.VLX", {}, "AB~1.VLX"},
-      {"photo de classe.jpeg", {}, "PHOTOD~1.JPE"},
+      // Names the in-browser file system's own objects use become DOS names like any other.
+      {"hasOwnProperty.vlx", {}, "HASOWN~1.VLX"},
+      {"__proto__.vlx", {}, "__PROT~1.VLX"},
+      {"constructor.VLX", {}, "CONSTR~1.VLX"},
+      {"valueOf.vlx", {}, "VALUEOF.VLX"},
+      // Dots and the extension alone: the extension stays, the stem is empty.
+      {".vlx", {}, "~1.VLX"},
+      {"..VLX", {"~1.VLX"}, "~2.VLX"},
+      {".x.vlx", {}, "X~1.VLX"},
+      // No base's name can be made of these: they are left out.
+      {"..", {}, ""},
+      {"", {}, ""},
+      {".", {}, ""},
+      {"photo de classe.jpeg", {}, ""},
+      {"VLX", {}, ""},
   };
   for (const ArrivalCase& c : cases)
     EXPECT_EQ(userDriveName(c.hostName, c.taken), c.expected) << c.hostName << " after " << c.taken.size() << " files";
@@ -48,6 +63,15 @@ TEST(UserDriveNames, AHostNameReadsAsADosNameOnlyWhenItIsOne) {
       {"MABASE~1.VLX", "MABASE~1.VLX"},
   };
   for (const auto& [hostName, expected] : cases) EXPECT_EQ(dosNameOfHostName(hostName), expected) << hostName;
+}
+
+// What the page shows of a drive is what the program's own directory search lists there:
+// the bases under their DOS names, not a file without the extension.
+TEST(UserDriveNames, TheBasesListedAreThoseTheDirectorySearchFinds) {
+  TemporaryDirectory drive;
+  for (const char* name : {"CLASSE.VLX", "~1.VLX", "VLX~1", "NOTES.TXT", "ZED.VLX"}) drive.write(name, "bytes");
+  EXPECT_EQ(basesListed('D', drive.path().string()), (std::vector<std::string>{"CLASSE.VLX", "ZED.VLX", "~1.VLX"}));
+  EXPECT_TRUE(basesListed('C', (drive.path() / "missing").string()).empty());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// What the page asks of the DOS layer for drive D:: the DOS names of the user's bases,
-// by the program's own rule. The page writes its text in a buffer of the program's, then
-// reads the answer back; both live outside the stack, which the program may hold
-// suspended in a wait.
+// What the page asks of the DOS layer for drives C: and D:: the DOS names of the bases,
+// by the program's own rule, and the bases the program lists there. The page writes its
+// text in a buffer of the program's, then reads the answer back; both live outside the
+// stack, which the program may hold suspended in a wait.
 
 #include <emscripten/emscripten.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/web/DriveRoots.h"
 #include "platform/web/UserDriveNames.h"
 
 namespace {
@@ -34,8 +35,8 @@ EMSCRIPTEN_KEEPALIVE const char* varilexe_dos_name() {
   return names.answer.c_str();
 }
 
-// The buffer holds a host name, then the DOS names already on D:, one a line: the DOS
-// name of that file on D:, or an empty string.
+// The buffer holds a host name, then the DOS names already on the drive, one a line:
+// the DOS name of that base there, or an empty string.
 EMSCRIPTEN_KEEPALIVE const char* varilexe_user_drive_name() {
   const std::string text = names.input.c_str();
   std::size_t end = text.find('\n');
@@ -47,6 +48,16 @@ EMSCRIPTEN_KEEPALIVE const char* varilexe_user_drive_name() {
     taken.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
   }
   names.answer = userDriveName(hostName, taken);
+  return names.answer.c_str();
+}
+
+// The bases the program lists on drive C: (drive 'C') or D: (any other), one a line,
+// by the directory search its file selector uses.
+EMSCRIPTEN_KEEPALIVE const char* varilexe_drive_bases(int drive) {
+  const char letter = drive == 'C' ? 'C' : 'D';
+  names.answer.clear();
+  for (const std::string& name : basesListed(letter, letter == 'C' ? BasesDirectory : UserDirectory))
+    names.answer += name + "\n";
   return names.answer.c_str();
 }
 }

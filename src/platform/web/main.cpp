@@ -13,16 +13,13 @@
 
 #include "frame/Frame.h"
 #include "platform/dos/DosFileSystem.h"
+#include "platform/web/DriveRoots.h"
 #include "platform/web/PageImports.h"
 #include "platform/web/PageText.h"
 #include "platform/web/WebMachine.h"
 #include "state/Program.h"
 
 namespace {
-
-constexpr const char* SiteDirectory = "/site";
-constexpr const char* BasesDirectory = "/bases";
-constexpr const char* UserDirectory = "/user";
 
 const Program* running = nullptr;  // the program of this start, for the page's questions
 
