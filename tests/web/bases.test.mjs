@@ -50,6 +50,18 @@ async function untilKept(program, names) {
   }, names, { polling: 20 });
 }
 
+// Puts records in the browser's storage as an earlier page would have kept them (bytes
+// given as an array become the file's bytes); the page reads them at its next load.
+async function keepRecords(program, records) {
+  await program.page.evaluate(async (list) => {
+    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
+    const store = db.transaction('bases', 'readwrite').objectStore('bases');
+    for (const record of list) store.put(Array.isArray(record.bytes) ? { ...record, bytes: new Uint8Array(record.bytes) } : record);
+    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
+    db.close();
+  }, records);
+}
+
 // Files dropped on the page, as a drag from the desktop gives them.
 async function drop(program, files) {
   const dataTransfer = await program.page.evaluateHandle((list) => {
@@ -233,21 +245,13 @@ test('"Retirer" while D: is listed: the file is gone for the program, which says
 test('a kept base that cannot be put on D: is left out with a message, one whose name another holds gets a name of its own, and the program starts all the same', async () => {
   const program = await site.open();
   // Bases kept by an earlier version of the page: a name that is a path, bytes that are none.
-  await program.page.evaluate(async (bytes) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('varilexe', 1);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    const store = db.transaction('bases', 'readwrite').objectStore('bases');
-    store.put({ name: 'A/B.VLX', bytes: new Uint8Array(bytes) });
-    store.put({ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' });
-    store.put({ name: 'BON.VLX', dosName: 'BON.VLX', order: 1, bytes: new Uint8Array(bytes) });
+  await keepRecords(program, [
+    { name: 'A/B.VLX', bytes: [...lecon] },
+    { name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' },
+    { name: 'BON.VLX', dosName: 'BON.VLX', order: 1, bytes: [...lecon] },
     // Named at the same time as BON.VLX by another page: it came second, it gets another name.
-    store.put({ name: 'autre classe.vlx', dosName: 'BON.VLX', order: 2, bytes: new Uint8Array(bytes) });
-    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
-    db.close();
-  }, [...lecon]);
+    { name: 'autre classe.vlx', dosName: 'BON.VLX', order: 2, bytes: [...lecon] },
+  ]);
   await program.page.reload();
   await program.idle();
   assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
@@ -263,13 +267,7 @@ test('a kept base that cannot be put on D: is left out with a message, one whose
   await program.idle();
   assert.deepEqual(await pageList(program), ['A/B.VLX', 'BON.VLX', 'autre classe.vlx']);
   assert.equal(await program.page.locator('#page-message').textContent(), '');
-  await program.page.evaluate(async () => {
-    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
-    const store = db.transaction('bases', 'readwrite').objectStore('bases');
-    store.put({ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' });
-    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
-    db.close();
-  });
+  await keepRecords(program, [{ name: 'CASSE.VLX', dosName: 'CASSE.VLX', bytes: 'pas des octets' }]);
   await program.page.reload();
   await program.idle();
   const questions = [];
@@ -324,16 +322,12 @@ test('names of the file system\'s own objects or of dots alone: C: and D: list t
 
 test('kept bases named "..", with an empty name, or under a name D: never lists: renamed where they can be, else said and shown absent', async () => {
   const program = await site.open();
-  await program.page.evaluate(async (bytes) => {
-    const db = await new Promise((resolve) => { indexedDB.open('varilexe', 1).onsuccess = (event) => resolve(event.target.result); });
-    const store = db.transaction('bases', 'readwrite').objectStore('bases');
-    store.put({ name: '..', dosName: '~1', order: 1, bytes: new Uint8Array(bytes) });
-    store.put({ name: '', order: 2, bytes: new Uint8Array(bytes) });
+  await keepRecords(program, [
+    { name: '..', dosName: '~1', order: 1, bytes: [...lecon] },
+    { name: '', order: 2, bytes: [...lecon] },
     // As an earlier version named it: a name without the extension, which D: never lists.
-    store.put({ name: '..VLX', dosName: 'VLX~1', order: 3, bytes: new Uint8Array(bytes) });
-    await new Promise((resolve) => { store.transaction.oncomplete = resolve; });
-    db.close();
-  }, [...lecon]);
+    { name: '..VLX', dosName: 'VLX~1', order: 3, bytes: [...lecon] },
+  ]);
   await program.page.reload();
   await program.idle();
   await program.page.locator('#page-message').filter({ hasText: 'n’ont pas pu être mises sur le lecteur D' }).waitFor();
