@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/terminal/TerminalSession.h"
 #include "platform/terminal/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
@@ -145,15 +147,27 @@ TEST_F(TerminalBounds, ATerminalLargerThanCursesCanHoldDrawsInTheTopLeftCorner) 
 }
 
 // In a terminal of one cell curses flushes its output in pieces: the program's own bytes
-// (the size request) must come between its sequences, never inside one, at the start
+// (the size request, and the old size asked back at the end) must come between its
+// sequences, never inside one: at the start, after the terminal honoured the request,
 // and after a resize down to 1 x 1.
 TEST_F(TerminalBounds, AOneCellTerminalGetsOnlyWholeSequences) {
-  for (const bool startsSmall : {true, false}) {
-    SCOPED_TRACE(startsSmall ? "started at 1 x 1" : "resized to 1 x 1");
-    auto terminal = startsSmall ? start("xterm-256color", 1, 1) : start("xterm-256color", 25, 80);
+  struct Case {
+    std::string what;
+    int rows, columns;
+    std::optional<std::pair<int, int>> resizedTo;
+    std::string sentLast;  // by the program's own, after curses' update
+  };
+  const std::vector<Case> cases = {
+      {"started at 1 x 1", 1, 1, std::nullopt, AskFor80x25},
+      {"the request honoured", 1, 1, std::pair{25, 80}, "\x1b[8;1;1t"},
+      {"resized to 1 x 1", 25, 80, std::pair{1, 1}, AskFor80x25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto terminal = start("xterm-256color", c.rows, c.columns);
     ASSERT_TRUE(terminal->waitUntilWaiting());
-    if (!startsSmall) {
-      terminal->resize(1, 1);
+    if (c.resizedTo) {
+      terminal->resize(c.resizedTo->first, c.resizedTo->second);
       ASSERT_TRUE(terminal->waitUntilWaiting());
     }
     ::kill(terminal->pid(), SIGTERM);
@@ -165,8 +179,8 @@ TEST_F(TerminalBounds, AOneCellTerminalGetsOnlyWholeSequences) {
                                                 output.substr(broken == std::string::npos ? 0 : broken, 40))
                                          << "\nin\n"
                                          << pty_test::visible(output);
-    EXPECT_NE(output.find(AskFor80x25), std::string::npos) << "the terminal was not asked for 80 x 25";
-    if (startsSmall) {
+    EXPECT_NE(output.find(c.sentLast), std::string::npos) << pty_test::visible(output);
+    if (!c.resizedTo) {
       EXPECT_NE(TooSmallNotice.find(text), std::string::npos) << "drawn in the cell: " << text;
     }
   }
