@@ -13,6 +13,7 @@
 
 #include "frame/Frame.h"
 #include "platform/dos/DosFileSystem.h"
+#include "platform/web/HeldText.h"
 #include "platform/web/PageImports.h"
 #include "platform/web/PageText.h"
 #include "platform/web/WebMachine.h"
@@ -59,7 +60,9 @@ int main() {
       Program program(machine);
       running = &program;
       showTextToPage(&program.text, &program.textShown);
+      holdTextForPage(&program);
       runVarilexe(program);
+      holdTextForPage(nullptr);
       showTextToPage(nullptr, nullptr);
       running = nullptr;
     }
