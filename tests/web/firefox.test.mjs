@@ -3,7 +3,7 @@
 // field, with the screen exact to the device pixel at the scales 1 and 1.25.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
+import { siteDirectory, toDriveC, chooseFile, intoSentenceMode } from './support/site.mjs';
 import { startServer } from './support/server.mjs';
 import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
 import { decodePng } from './support/png.mjs';
@@ -57,11 +57,7 @@ for (const deviceScaleFactor of [1, 1.25]) {
 
 test('Firefox: the text in production is kept through a closed tab and shown whole at the next start', async () => {
   const first = await FirefoxVarilexe.open(browser, server.url);
-  await first.press(...toDriveC);
-  await chooseFile(first, 'LECON');
-  await first.waitForText('Choix du mode de production :');
-  await first.press('ArrowDown', 'Enter');
-  await first.waitForText('PHRASES PAR PHRASES');
+  await intoSentenceMode(first);
   await first.press('a', 'a');
   const kept = (await first.page.evaluate(() => window.varilexe.text())).slice(0, 2);
   assert.equal(kept.length, 2);

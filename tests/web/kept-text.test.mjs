@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
-import { useSite, toDriveC, chooseFile } from './support/site.mjs';
+import { useSite, intoSentenceMode } from './support/site.mjs';
 import { Varilexe } from './support/browser.mjs';
 import { installSpeechRecorder, recorded, schoolVoices } from './support/speech-recorder.mjs';
 
@@ -24,14 +24,6 @@ async function openIn(context, server, { time = null, voices = false } = {}) {
   return program;
 }
 
-// Sentence by sentence on LECON: the first proposal shown.
-async function intoProduction(program) {
-  await program.press(...toDriveC);
-  await chooseFile(program, 'LECON');
-  await program.waitForText('Choix du mode de production :');
-  await program.press('ArrowDown', 'Enter');
-  await program.waitForText('PHRASES PAR PHRASES');
-}
 const shownText = (program) => program.page.evaluate(() => window.varilexe.text());
 const keptSentences = (page) => page.locator('#held-text-sentences li').allInnerTexts();
 const note = (page) => page.locator('#keeping-note').textContent();
@@ -43,7 +35,7 @@ test('two pages that choose the same base in the same second draw different sent
   for (let index = 0; index < 2; ++index) {
     const context = await site.browser.newContext();
     const program = await openIn(context, server, { time });
-    await intoProduction(program);
+    await intoSentenceMode(program);
     await program.press('a', 'a');  // two accepted, the third proposed
     texts.push(await shownText(program));
     await context.close();
@@ -60,7 +52,7 @@ test('a text in production, then one in the editor, each kept through a closed t
   const first = await openIn(context, server);
   assert.match(await note(first.page), new RegExp(nothingKeptLine));
   assert.equal(await first.page.locator('#held-text').isVisible(), false);
-  await intoProduction(first);
+  await intoSentenceMode(first);
   await first.press('a', 'a');
   const production = (await shownText(first)).slice(0, 2);  // without the third proposal
   await first.page.close();
@@ -73,7 +65,7 @@ test('a text in production, then one in the editor, each kept through a closed t
   assert.ok(await second.contains('COMPOSITION DE TEXTES EN ANGLAIS'), 'the program starts afresh');
 
   // A text of two sentences, the first corrected in the editor.
-  await intoProduction(second);
+  await intoSentenceMode(second);
   await second.press('a', 'a', 's');
   await second.waitForText('Souhaitez-vous:');
   const written = await shownText(second);
@@ -133,7 +125,7 @@ test('a browser that refuses its storage: a line under the screen says that the 
   });
   const program = await openIn(context, await site.serve());
   assert.match(await note(program.page), new RegExp(refusedLine));
-  await intoProduction(program);
+  await intoSentenceMode(program);
   await program.press('a');
   assert.equal(await program.page.locator('#held-text').isVisible(), false);
   assert.deepEqual(program.errors, []);
