@@ -4,9 +4,13 @@
 // beside their lines, sentences from the program's own generator, and the compiled
 // base to download or to open on drive D: of the program. A source with errors gives
 // no base, nor does a base name that is not a DOS name. The draft is kept in the
-// browser (localStorage); where the browser keeps nothing, the page offers it to download.
+// browser (localStorage) with the base's name and the name of the file it was opened
+// from; where the browser keeps nothing, the page offers it to download. The messages
+// name the file the teacher writes: the one opened, the example while it is unchanged,
+// else the base's own text file (MABASE.txt).
 import * as baseStorage from './base-storage.js';
 import { createSampleReading } from './sample-reading.js';
+import { saveFile } from './save-file.js';
 
 /** @typedef {import('./types').BaseTool} BaseTool */
 /** @typedef {import('./types').BaseToolFactory} BaseToolFactory */
@@ -14,6 +18,9 @@ import { createSampleReading } from './sample-reading.js';
 /** @typedef {{ errors: number, groups: number, counts: string, text: string, messages: Message[] }} Report */
 
 const DraftKey = 'varilexe-base-source';
+const NameKey = 'varilexe-base-name';  // the base's name as typed
+const FileKey = 'varilexe-base-file';  // the opened file's name, if any
+const ExampleName = 'exemple-base.txt';
 const SampleCount = 8;
 
 /** @param {string} id */
@@ -38,7 +45,7 @@ const sampleReading = createSampleReading(samplesElement, element('samples-speec
 /** @type {BaseTool | null} */
 let tool = null;
 /** @type {string | null} */
-let sourceName = null;  // the opened text's name, for the messages
+let sourceName = null;  // the opened text's name, for the messages and the draft's download
 /** @type {{ name: string, bytes: Uint8Array<ArrayBuffer> } | null} */
 let base = null;  // of the last source without errors
 let seed = 1;
@@ -136,14 +143,24 @@ function compile() {
 function keepDraft(source) {
   try {
     localStorage.setItem(DraftKey, source);
+    localStorage.setItem(NameKey, nameElement.value);
+    if (sourceName === null) localStorage.removeItem(FileKey);
+    else localStorage.setItem(FileKey, sourceName);
   } catch (error) {
     draftNotKept();
   }
 }
 
+// The draft's text, its base's name and file's name back in their places; null when
+// there is none.
 function readDraft() {
   try {
-    return localStorage.getItem(DraftKey);
+    const source = localStorage.getItem(DraftKey);
+    if (source === null || source === '') return null;
+    const name = localStorage.getItem(NameKey);
+    if (name !== null) nameElement.value = name;
+    sourceName = localStorage.getItem(FileKey);
+    return source;
   } catch (error) {
     draftNotKept();
     return null;
@@ -157,21 +174,9 @@ function draftNotKept() {
                                'il sera perdu à la fermeture de la page. Téléchargez-le avec «\u00a0Télécharger le texte\u00a0» pour le garder.';
 }
 
-/** @param {Blob} blob @param {string} name */
-function download(blob, name) {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
-}
-
 function downloadDraft() {
   const name = sourceName || (base !== null ? base.name : 'MABASE.VLX').replace(/\.VLX$/, '.txt');
-  download(new Blob([sourceElement.value], { type: 'text/plain;charset=utf-8' }), name);
+  saveFile(new Blob([sourceElement.value], { type: 'text/plain;charset=utf-8' }), name);
 }
 
 /** @param {string} source @param {Report} report @param {string} outputName */
@@ -258,12 +263,12 @@ async function loadExample() {
       !window.confirm('Remplacer le texte de la base par l’exemple\u00a0? Le texte tapé sera perdu.'))
     return;
   sourceElement.value = example;
-  sourceName = 'exemple-base.txt';
+  sourceName = ExampleName;
   compile();
 }
 
 function downloadBase() {
-  if (base !== null) download(new Blob([base.bytes], { type: 'application/octet-stream' }), base.name);
+  if (base !== null) saveFile(new Blob([base.bytes], { type: 'application/octet-stream' }), base.name);
 }
 
 const storageRefused = 'Le navigateur ne garde pas les bases (stockage refusé ou plein)\u00a0: ' +
@@ -306,7 +311,7 @@ function start(createBaseTool) {
     .then(function (module) {
       tool = module;
       const draft = readDraft();
-      if (draft !== null && draft !== '') {
+      if (draft !== null) {
         sourceElement.value = draft;
         compile();
       } else {
@@ -319,7 +324,11 @@ function failed() {
   messageElement.textContent = 'L’outil des bases n’a pas pu être chargé\u00a0: ce navigateur n’exécute pas WebAssembly, ou un fichier du site manque.';
 }
 
-sourceElement.addEventListener('input', compileSoon);
+sourceElement.addEventListener('input', function () {
+  // The example typed over is the teacher's own text from now on.
+  if (sourceName === ExampleName) sourceName = null;
+  compileSoon();
+});
 sourceElement.addEventListener('scroll', function () { notesElement.scrollTop = sourceElement.scrollTop; });
 nameElement.addEventListener('input', compileSoon);
 element('load-example').addEventListener('click', loadExample);

@@ -10,6 +10,8 @@ import { createKeyboard } from './keyboard.js';
 import { fetchLogo, fetchBases, writeLogo, writeBases } from './program-files.js';
 import { createUserBases } from './user-bases.js';
 import { createPrintout } from './printout.js';
+import { createPupilName } from './pupil-name.js';
+import { createHeldText } from './held-text.js';
 import { setUpKeyBar } from './keybar.js';
 import { registerServiceWorker } from './offline.js';
 import { createLeaveGuard } from './leave-guard.js';
@@ -46,9 +48,11 @@ let glyphs = null;  // code page 437 pictures, from the program's own table
 
 function focusScreen() { if (!screenElement.hidden) keyField.focus(); }
 
-const printout = createPrintout(focusScreen);
+const pupilName = createPupilName();
+const printout = createPrintout(focusScreen, pupilName.above);
 const userBases = createUserBases(focusScreen);
 const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
+const heldText = createHeldText({ printOnce: printout.printOnce, withName: pupilName.above, stopReading: readingAloud.stop, focusScreen: focusScreen });
 setUpKeyBar(keyboard.sendKey);
 registerServiceWorker();
 
@@ -86,6 +90,7 @@ function afterDrawing(program) {
   leaveGuard.update(running && digest !== textAtSelection);
   readingAloud.programShown();
   announcer.update(rows, program);
+  heldText.update(program);
 }
 
 // --- the end and the start again ----------------------------------------------------

@@ -40,6 +40,9 @@ export interface Program extends EmscriptenModule {
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
+  // The whole text held, kept against a closed tab (src/platform/web/HeldTextExports.cpp).
+  _varilexe_held_text(): number;
+  _varilexe_held_base(): number;
   // The drives' names (src/platform/web/UserDriveExports.cpp).
   lengthBytesUTF8(text: string): number;
   _varilexe_names_input(size: number): number;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,11 @@ std::string asShown(const std::string& stored) {
   return words;
 }
 
+void addSentence(std::vector<std::string>& sentences, const Text& text, int offset) {
+  std::string sentence = asShown(storedSentence(text, offset));
+  if (!sentence.empty()) sentences.push_back(std::move(sentence));
+}
+
 }  // namespace
 
 std::vector<std::string> shownSentences(const Text& text, const TextShown& shown) {
@@ -33,10 +39,16 @@ std::vector<std::string> shownSentences(const Text& text, const TextShown& shown
   // the count is still the previous text's, and the modes keep within the table.
   const int entries = shown.place == TextPlace::Editor ? text.sentenceCount : SentenceSlots;
   const int end = std::min<int>(shown.first + shown.count, entries);
-  auto add = [&sentences](const std::string& sentence) {
-    if (!sentence.empty()) sentences.push_back(sentence);
-  };
-  for (int index = shown.first; index < end; ++index) add(asShown(storedSentence(text, text.table[index].start)));
-  if (shown.making != NoSentenceMade) add(asShown(storedSentence(text, shown.making)));
+  for (int index = shown.first; index < end; ++index) addSentence(sentences, text, text.table[index].start);
+  if (shown.making != NoSentenceMade) addSentence(sentences, text, shown.making);
+  return sentences;
+}
+
+std::vector<std::string> heldSentences(const Text& text, const TextShown& shown) {
+  std::vector<std::string> sentences;
+  if (shown.place == TextPlace::None) return sentences;
+  // Production shows its sentences from the first; the editor one at a time.
+  const int end = shown.place == TextPlace::Editor ? text.sentenceCount : std::min<int>(shown.count, SentenceSlots);
+  for (int index = 0; index < end; ++index) addSentence(sentences, text, text.table[index].start);
   return sentences;
 }

@@ -11,3 +11,8 @@
 // first letter and its words separated by single spaces, without the filler spaces of
 // the text window's layout. Empty sentences are left out.
 std::vector<std::string> shownSentences(const Text& text, const TextShown& shown);
+
+// The text that production and the editor hold, whole, as above: during production the
+// sentences written so far (not a proposal nor a sentence still being built), in the
+// editor every sentence as corrected so far; none elsewhere.
+std::vector<std::string> heldSentences(const Text& text, const TextShown& shown);

@@ -90,6 +90,7 @@ struct ProductionRun {
     p.start([](Program& program) { runProduction(program); });
   }
   Sentences shown() const { return shownSentences(p.program->text, p.program->textShown); }
+  Sentences held() const { return heldSentences(p.program->text, p.program->textShown); }
   const TextShown& textShown() const { return p.program->textShown; }
   // The text window's row (1 to 20) without its trailing spaces.
   std::string row(int r) const {
@@ -136,6 +137,28 @@ TEST(ShownSentences, FollowTheSentencesOfAProductionRunAndTheEditor) {
   p.type(KeyBytes::Escape);
   EXPECT_TRUE(p.ended());
   EXPECT_EQ(run.textShown().place, TextPlace::None);
+}
+
+TEST(ShownSentences, TheHeldTextIsTheWholeTextWrittenSoFarWithoutAProposal) {
+  ProductionRun run;
+  ScriptedProgram& p = run.p;
+  p.type(KeyBytes::Down + KeyBytes::Enter);  // sentence by sentence
+  EXPECT_EQ(run.held(), Sentences{}) << "a proposal alone is no text";
+  p.type("aa");
+  const Sentences text{run.row(1), run.row(2)};
+  EXPECT_EQ(run.held(), text) << "the accepted sentences, not the third proposal";
+  p.type("s");
+  EXPECT_EQ(run.held(), text);
+
+  p.type(KeyBytes::Enter);  // "Modifier votre texte": the cursor on the first sentence
+  p.type(KeyBytes::Down + KeyBytes::Right + "x");
+  EXPECT_EQ(run.held(), (Sentences{text[0], run.row(2)})) << "every sentence, the corrected one as corrected";
+  EXPECT_NE(run.row(2), text[1]);
+
+  p.type(KeyBytes::Escape + "O" + KeyBytes::Up + KeyBytes::Enter);  // out of the editor, a new text
+  EXPECT_EQ(run.held(), Sentences{}) << "the new text has no sentence yet";
+  p.type(KeyBytes::Escape + KeyBytes::Escape);
+  EXPECT_EQ(run.held(), Sentences{}) << "the program has ended";
 }
 
 }  // namespace

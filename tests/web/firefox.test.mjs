@@ -3,7 +3,7 @@
 // field, with the screen exact to the device pixel at the scales 1 and 1.25.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
+import { siteDirectory, toDriveC, chooseFile, intoSentenceMode } from './support/site.mjs';
 import { startServer } from './support/server.mjs';
 import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
 import { decodePng } from './support/png.mjs';
@@ -54,3 +54,22 @@ for (const deviceScaleFactor of [1, 1.25]) {
     await program.page.close();
   });
 }
+
+test('Firefox: the text in production is kept through a closed tab and shown whole at the next start', async () => {
+  const first = await FirefoxVarilexe.open(browser, server.url);
+  await intoSentenceMode(first);
+  await first.press('a', 'a');
+  const kept = (await first.page.evaluate(() => window.varilexe.text())).slice(0, 2);
+  assert.equal(kept.length, 2);
+  await first.page.close();
+
+  const second = await FirefoxVarilexe.open(browser, server.url);
+  const shown = await second.page.evaluate(() => ({
+    title: document.querySelector('#held-text h2').textContent,
+    sentences: [...document.querySelectorAll('#held-text-sentences li')].map((item) => item.textContent),
+    note: document.getElementById('keeping-note').textContent,
+  }));
+  assert.deepEqual(shown, { title: 'Votre texte de la dernière fois', sentences: kept, note: '' });
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await second.page.close();
+});

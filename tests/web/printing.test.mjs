@@ -1,7 +1,7 @@
 // Printing in the page: Enter at the sheet prompt opens the print dialog on the print
 // view, whose text is the printout that the terminal edition's printer receives for the
-// same session (made on the scripted machine), translated as for the spooler; the same
-// text is offered as a download.
+// same session (made on the scripted machine), translated as for the spooler, under the
+// pupil's name when one is given; the same text is offered as a download.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -33,12 +33,25 @@ async function atSheetPrompt() {
   return program;
 }
 
-test('Enter at the sheet prompt: the print view holds the terminal printer\'s printout, one page, and its download', async () => {
-  const expected = execFileSync(scriptedPrintout, [
+// The printout of the same session on the scripted machine.
+function scriptedSession() {
+  return execFileSync(scriptedPrintout, [
     String(Math.floor(time.getTime() / 1000)), String(time.getFullYear()), String(time.getMonth() + 1),
     String(time.getDate()), path.join(siteDirectory, 'bases', 'LECON.VLX'),
     ...toSheetPrompt.map(([, scriptedKey]) => scriptedKey), 'Enter',
   ], { encoding: 'utf8' });
+}
+
+async function downloaded(program) {
+  const [download] = await Promise.all([
+    program.page.waitForEvent('download'),
+    program.page.getByRole('button', { name: 'Télécharger le texte imprimé' }).click(),
+  ]);
+  return { name: download.suggestedFilename(), text: await fs.readFile(await download.path(), 'utf8') };
+}
+
+test('Enter at the sheet prompt: the print view holds the terminal printer\'s printout, one page, and its download', async () => {
+  const expected = scriptedSession();
   assert.match(expected, /║ 2-3-2026 +LECON +║/);
 
   const program = await atSheetPrompt();
@@ -55,12 +68,19 @@ test('Enter at the sheet prompt: the print view holds the terminal printer\'s pr
   assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, 'one page');
   await program.page.emulateMedia({ media: 'screen' });
 
-  const [download] = await Promise.all([
-    program.page.waitForEvent('download'),
-    program.page.getByRole('button', { name: 'Télécharger le texte imprimé' }).click(),
-  ]);
-  assert.equal(download.suggestedFilename(), 'LECON-2026-03-02.txt');
-  assert.equal(await fs.readFile(await download.path(), 'utf8'), expected);
+  assert.deepEqual(await downloaded(program), { name: 'LECON-2026-03-02.txt', text: expected });
+  assert.deepEqual(program.errors, []);
+});
+
+test('the pupil\'s name, when given, is one line above the same printout in the print view and its download', async () => {
+  const program = await atSheetPrompt();
+  await program.page.locator('#pupil-name').fill('Léa Dupont');
+  await program.page.locator('#keys').focus();
+  await program.press('Enter');
+  await program.page.waitForFunction(() => window.printDialogs === 1);
+  const expected = 'Nom de l’élève\u00a0: Léa Dupont\n' + scriptedSession();
+  assert.equal(await program.page.locator('#printout-text').textContent(), expected);
+  assert.deepEqual(await downloaded(program), { name: 'LECON-2026-03-02.txt', text: expected });
   assert.deepEqual(program.errors, []);
 });
 

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { useSite, toDriveC, chooseFile } from './support/site.mjs';
-import { Varilexe, chromiumPath } from './support/browser.mjs';
+import { Varilexe, chromiumPath, fixTime } from './support/browser.mjs';
 import { installSpeechRecorder, recorded, schoolVoices } from './support/speech-recorder.mjs';
 
 const site = useSite();
@@ -21,7 +21,7 @@ const britishVoice = 'English (Great Britain)', americanVoice = 'English (Americ
 async function openProgram(recorder = {}, browser = site.browser) {
   const server = await site.serve();
   const page = await browser.newPage({ viewport: { width: 1024, height: 700 } });
-  await page.clock.setFixedTime(time);
+  await fixTime(page, time);
   if (recorder !== null) await installSpeechRecorder(page, { voices: schoolVoices, ...recorder });
   const program = new Varilexe(page);
   program.server = server;

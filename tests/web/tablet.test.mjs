@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useSite } from './support/site.mjs';
-import { Varilexe } from './support/browser.mjs';
+import { Varilexe, fixTime } from './support/browser.mjs';
 
 const site = useSite();
 
@@ -15,7 +15,7 @@ async function openTablet(viewport, time = null) {
   const server = await site.serve();
   const context = await site.browser.newContext({ viewport, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  if (time !== null) await page.clock.setFixedTime(time);
+  if (time !== null) await fixTime(page, time);
   const program = new Varilexe(page);
   await page.goto(server.url);
   await program.idle();

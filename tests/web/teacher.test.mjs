@@ -72,8 +72,9 @@ test('an error is shown beside its line, as the command words it, and no base is
   assert.match(await note.textContent(), /catégorie inconnue \[COMPLEMENTS\]/);
   assert.equal(await page.locator(`#notes > div:nth-child(${badLine - 1})`).textContent(), '');
 
-  const ofLine = (text) => text.split('\n').filter((line) => line.startsWith(`exemple-base.txt, ligne ${badLine} :`));
-  const expected = ofLine((await command(source, 'MABASE')).messages);
+  // The example typed over is the teacher's own text: the messages name its file.
+  const ofLine = (text) => text.split('\n').filter((line) => line.startsWith(`MABASE.txt, ligne ${badLine} :`));
+  const expected = ofLine((await command(source, 'MABASE', 'MABASE.txt')).messages);
   assert.ok(expected.length > 0);
   assert.deepEqual(ofLine(await page.locator('#messages-text').textContent()), expected);
 
@@ -127,8 +128,8 @@ test('a lone half of a UTF-16 pair is told for what it is, and a Latin-1 file is
   // The command on a file that holds the same three bytes says the same.
   const [before, after] = lines.join('\n').split('\uD800');
   const bytes = Buffer.concat([Buffer.from(before), Buffer.from([0xed, 0xa0, 0x80]), Buffer.from(after)]);
-  const ofLine = (text) => text.split('\n').filter((line) => line.startsWith(`exemple-base.txt, ligne ${groupLine} :`));
-  const expected = ofLine((await command(bytes, 'MABASE')).messages);
+  const ofLine = (text) => text.split('\n').filter((line) => line.startsWith(`MABASE.txt, ligne ${groupLine} :`));
+  const expected = ofLine((await command(bytes, 'MABASE', 'MABASE.txt')).messages);
   assert.ok(expected.length > 0);
   assert.deepEqual(ofLine(await page.locator('#messages-text').textContent()), expected);
 
@@ -246,7 +247,44 @@ test('a browser that keeps nothing: the page says so in French and offers the te
     page.waitForEvent('download'),
     page.getByRole('button', { name: 'Télécharger le texte', exact: true }).click(),
   ]);
-  assert.equal(download.suggestedFilename(), 'exemple-base.txt');
+  assert.equal(download.suggestedFilename(), 'MABASE.txt', 'the example typed over is the teacher\'s own text');
   assert.equal(await fs.readFile(await download.path(), 'utf8'), mine);
   assert.deepEqual(errors, []);
+});
+
+test('the draft keeps its base\'s name and its file\'s name through a reload, and opening on D: again replaces its base', async () => {
+  const context = await site.browser.newContext();
+  const { page, errors } = await openTeacherPage({ context });
+  const questions = [];
+  page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+  const lines = example.split('\n');
+  const badLine = 12;
+  lines.splice(badLine - 1, 0, '[COMPLEMENTS]');
+  await page.locator('#source-file').setInputFiles({ name: 'cm1.txt', mimeType: 'text/plain', buffer: Buffer.from(lines.join('\n')) });
+  await page.locator('#base-name').fill('cm1b');
+  await page.locator('#counts.bad').waitFor();
+  const messageOfLine = page.locator('#messages-text', { hasText: `cm1.txt, ligne ${badLine} :` });
+  await messageOfLine.waitFor({ state: 'attached' });
+  await page.locator('#source').fill(example);  // mended, typed over
+  await page.locator('#counts.good', { hasText: 'CM1B.VLX' }).waitFor();
+  await page.getByRole('button', { name: 'Ouvrir sur le lecteur D du programme' }).click();
+  await page.waitForURL((url) => !url.pathname.endsWith('base.html'));
+
+  await page.goto(page.url() + 'base.html');  // a fresh load, not the page kept in the history
+  await page.locator('#counts.good', { hasText: 'CM1B.VLX' }).waitFor();
+  assert.equal(await page.locator('#base-name').inputValue(), 'cm1b');
+  assert.equal(await page.locator('#source').inputValue(), example);
+  await page.locator('#source').fill(lines.join('\n'));
+  await messageOfLine.waitFor({ state: 'attached' });  // still the file that was opened
+  await page.locator('#source').fill(example);
+  await page.locator('#counts.good', { hasText: 'CM1B.VLX' }).waitFor();
+  await page.getByRole('button', { name: 'Ouvrir sur le lecteur D du programme' }).click();
+  await untilAsked(questions, 1);
+  assert.match(questions[0], /«\u00a0CM1B\u00a0» \(fichier «\u00a0CM1B\.VLX\u00a0»\) est déjà sur le lecteur D/);
+  await page.waitForURL((url) => !url.pathname.endsWith('base.html'));
+  const program = new Varilexe(page);
+  await program.idle();
+  assert.deepEqual(await page.locator('#user-bases li .file-name').allInnerTexts(), ['CM1B.VLX'], 'one base, replaced');
+  assert.deepEqual(errors, []);
+  await context.close();
 });

@@ -25,6 +25,8 @@ int varilexe_printer_ready();
 // Hands the page a printout: UTF-8 text, one LF per line. The page shows it in its
 // print view and opens the print dialog on it.
 void varilexe_print(const char* text, int length);
+// 32 bits from the browser's random source (crypto.getRandomValues).
+int varilexe_random_bits();
 // Suspends while the page says that the program has ended, until the user starts it again.
 void varilexe_wait_for_restart();
 }

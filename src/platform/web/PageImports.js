@@ -29,6 +29,11 @@ mergeInto(LibraryManager.library, {
   varilexe_print: function (text, length) {
     Module['page'].print(UTF8ToString(text, length));
   },
+  varilexe_random_bits: function () {
+    var bits = new Int32Array(1);
+    crypto.getRandomValues(bits);
+    return bits[0];
+  },
   varilexe_wait_for_restart: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       Module['page'].programEnded(wakeUp);

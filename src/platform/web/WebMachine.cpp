@@ -46,6 +46,10 @@ void WebMachine::pause(std::chrono::milliseconds length) {
   varilexe_pause(static_cast<int>(length.count()));
 }
 
+uint32_t WebMachine::secondsNow() const {
+  return DisplayMemoryMachine::secondsNow() ^ static_cast<uint32_t>(varilexe_random_bits());
+}
+
 bool WebMachine::readDataFile(const std::string& name, std::string& contents) {
   if (!isBareName(name)) return false;
   // C's streams, not C++'s: those would bring their locales into the program's download.

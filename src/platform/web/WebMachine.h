@@ -21,6 +21,9 @@ class WebMachine : public DisplayMemoryMachine {
   uint8_t readConsoleChar() override;
   bool keyWaiting() override;
   void pause(std::chrono::milliseconds length) override;
+  // The clock's seconds mixed with bits of the browser's random source, so that two
+  // pages started in the same second draw different texts.
+  uint32_t secondsNow() const override;
 
   DosFileSystem& files() override { return files_; }
   PrinterDevice& printer() override { return printer_; }

@@ -14,6 +14,7 @@
 #include "frame/Frame.h"
 #include "platform/dos/DosFileSystem.h"
 #include "platform/web/DriveRoots.h"
+#include "platform/web/HeldText.h"
 #include "platform/web/PageImports.h"
 #include "platform/web/PageText.h"
 #include "platform/web/WebMachine.h"
@@ -56,7 +57,9 @@ int main() {
       Program program(machine);
       running = &program;
       showTextToPage(&program.text, &program.textShown);
+      holdTextForPage(&program);
       runVarilexe(program);
+      holdTextForPage(nullptr);
       showTextToPage(nullptr, nullptr);
       running = nullptr;
     }

@@ -13,6 +13,15 @@ export async function launchBrowser() {
   });
 }
 
+// A fixed clock, and a random source that gives only zeros: the program then draws the
+// same text at every start, the one the clock alone seeds, as on the terminal.
+export async function fixTime(page, time) {
+  await page.clock.setFixedTime(time);
+  await page.addInitScript(() => {
+    crypto.getRandomValues = (array) => array.fill(0);
+  });
+}
+
 export class Varilexe {
   constructor(page) {
     this.page = page;
@@ -20,10 +29,11 @@ export class Varilexe {
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
 
-  // time: a fixed clock (a Date), so that the program draws the same text every time.
+  // time: a fixed clock (a Date) and no randomness (fixTime), so that the program draws
+  // the same text every time.
   static async open(browser, url, { viewport = { width: 1024, height: 640 }, time = null } = {}) {
     const page = await browser.newPage({ viewport });
-    if (time !== null) await page.clock.setFixedTime(time);
+    if (time !== null) await fixTime(page, time);
     const program = new Varilexe(page);
     await page.goto(url);
     await program.idle();

@@ -45,14 +45,21 @@ export async function chooseFile(program, name) {
   await program.press(...Array(index).fill('ArrowRight'), 'Enter');
 }
 
-// From the logo to the editor with a text of one sentence of the base: sentence by
-// sentence, one accepted, the text ended and taken to the editor. For either browser's
-// program.
-export async function intoEditor(program, name = 'LECON') {
+// From the logo to the first sentence proposed, sentence by sentence, on the base. For
+// either browser's program.
+export async function intoSentenceMode(program, name = 'LECON') {
   await program.press(...toDriveC);
   await chooseFile(program, name);
   await program.waitForText('Choix du mode de production :');
-  await program.press('ArrowDown', 'Enter', 'a', 's');
+  await program.press('ArrowDown', 'Enter');
+  await program.waitForText('PHRASES PAR PHRASES');
+}
+
+// From the logo to the editor with a text of one sentence of the base: sentence by
+// sentence, one accepted, the text ended and taken to the editor.
+export async function intoEditor(program, name = 'LECON') {
+  await intoSentenceMode(program, name);
+  await program.press('a', 's');
   await program.waitForText('Souhaitez-vous:');
   await program.press('Enter');
   await program.waitForText('MODIFICATION');
