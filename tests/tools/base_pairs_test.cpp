@@ -55,17 +55,14 @@ const std::vector<std::string> SmallLines = {
 // Counted by hand: subjects and verbs 2 x (1 + 2 + 1) + 1 x (1 + 1 + 1); 2 attributive
 // verbs x 1 attribute; 1 attribute x 2 complements; 3 transitive verbs x 3 objects;
 // 3 objects x 2 complements (after reads and see); gives*to with 3 x 2 ordered objects;
-// 2 complements x 3 subjects; 2 intransitive verbs x 2 complements.
+// 2 complements x 3 subjects; 2 intransitive verbs x 2 complements. Two apart: 2
+// one-object verbs x 3 objects x 2 complements; 2 attributive verbs x 1 attribute x 2
+// complements; 2 x 2 x 3 + 1 x 1 x 3 subjects, verbs and objects; 2 x 1 x 1 + 1 x 1 x 1
+// subjects, verbs and attributes; no verb with a negation or a frequency.
 constexpr const char* SmallCounts =
     "SMALL.VLX : 46 paires : sujet-verbe 11, verbe-attribut 2, attribut-complement 2, verbe-objet 9, "
-    "objet-complement 6, deux-objets 6, complement-sujet 6, intransitif-complement 4\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+    "objet-complement 6, deux-objets 6, complement-sujet 6, intransitif-complement 4 ; groupes éloignés : "
+    "verbe-objet-complement 12, verbe-attribut-complement 4, sujet-objet 15, sujet-attribut 3, forme-complement 0\n";
 
 class ReviewTool : public WordBaseTool {
  protected:
@@ -106,6 +103,13 @@ TEST_F(ReviewTool, CountsEveryKindOfPairAsCountedByHandAndListsAsManyAsItCounts)
       {"[deux-objets] les deux compléments d'objet d'un verbe qui en prend deux : 6 paires", 6},
       {"[complement-sujet] complément circonstanciel en tête et sujet : 6 paires", 6},
       {"[intransitif-complement] verbe intransitif et complément circonstanciel : 4 paires", 4},
+      {"[verbe-objet-complement] verbe et complément circonstanciel, avec chaque complément d'objet entre eux : 12 "
+       "phrases",
+       12},
+      {"[verbe-attribut-complement] verbe et complément circonstanciel, avec chaque attribut entre eux : 4 phrases", 4},
+      {"[sujet-objet] sujet et complément d'objet, avec chaque verbe transitif entre eux : 15 phrases", 15},
+      {"[sujet-attribut] sujet et attribut, avec chaque verbe avec attribut entre eux : 3 phrases", 3},
+      {"[forme-complement] forme du verbe (négation, adverbe de fréquence) et complément circonstanciel : 0 phrase", 0},
   };
   EXPECT_EQ(perKind, expected);
 }
@@ -208,12 +212,6 @@ TEST_F(ReviewTool, NamesTheRecordsWhenTheSourceIsMissingOrGivesAnotherBase) {
   EXPECT_NE(found.output.find("\nlignes 7 et 20 : The boy is happy\n"), std::string::npos) << found.output;
 }
 
-std::string records(int count, const std::string& text, uint8_t code) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += recordOf(text, code);
-  return bytes;
-}
-
 TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABase) {
   // A file that is not a base: the same message as check gives.
   const auto checked = base({"check", "SMALL.txt"});
@@ -230,7 +228,9 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.output, name +
                                 " : 0 paire : sujet-verbe 0, verbe-attribut 0, attribut-complement 0, verbe-objet 0, "
-                                "objet-complement 0, deux-objets 0, complement-sujet 0, intransitif-complement 0\n" +
+                                "objet-complement 0, deux-objets 0, complement-sujet 0, intransitif-complement 0 ; "
+                                "groupes éloignés : verbe-objet-complement 0, verbe-attribut-complement 0, sujet-objet "
+                                "0, sujet-attribut 0, forme-complement 0\n" +
                                 name +
                                 " : base incomplète, le programme n'en fait aucune phrase, donc aucune paire (voir "
                                 "check)\n");
@@ -249,7 +249,10 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
   EXPECT_EQ(counted.output, "HUGE.VLX : " + std::to_string(380 + 2 + 1 + 376 * 377 + 377 + twoObjects + 2 + 2) +
                                 " paires : sujet-verbe 380, verbe-attribut 2, attribut-complement 1, verbe-objet " +
                                 std::to_string(376 * 377) + ", objet-complement 377, deux-objets " +
-                                std::to_string(twoObjects) + ", complement-sujet 2, intransitif-complement 2\n");
+                                std::to_string(twoObjects) +
+                                ", complement-sujet 2, intransitif-complement 2 ; groupes éloignés : "
+                                "verbe-objet-complement 377, verbe-attribut-complement 2, sujet-objet " +
+                                std::to_string(376 * 377) + ", sujet-attribut 2, forme-complement 0\n");
   const auto oneKind = base({"pairs", "HUGE.VLX", "--kind", "objet-complement"});
   EXPECT_EQ(oneKind.status, 0);
   const auto lines = linesOf(oneKind.output);

@@ -49,14 +49,18 @@ constexpr const char* Usage =
     "      écrit N phrases (10 par défaut) faites comme le programme les fait avec la base ;\n"
     "      le même nombre S redonne les mêmes phrases ; avec --lignes, chaque phrase est\n"
     "      suivie des lignes de ses groupes dans le texte source\n"
-    "  varilexe-base pairs BASE.VLX [--kind SORTE] [--compte | --phrases]\n"
+    "  varilexe-base pairs BASE.VLX [--kind SORTE] [--compte | --phrases] [--toutes]\n"
     "      écrit chaque paire de groupes que le programme peut mettre côte à côte, dans la\n"
-    "      phrase la plus courte qui la contient, avec les lignes de ses groupes ;\n"
-    "      --compte n'écrit que le nombre de paires de chaque sorte, --phrases les phrases\n"
+    "      phrase la plus courte qui la contient, avec les lignes de ses groupes, puis les\n"
+    "      groupes éloignés d'une place, avec chaque groupe qui peut se mettre entre eux ;\n"
+    "      une liste de groupes éloignés de plus de 3000 phrases est abrégée (une phrase\n"
+    "      par paire, le groupe du milieu changeant de l'une à l'autre) sauf avec --toutes ;\n"
+    "      --compte n'écrit que le nombre de phrases de chaque sorte, --phrases les phrases\n"
     "      sans les lignes (pour garder une liste dont la comparaison montre les paires\n"
     "      qui changent). SORTE : sujet-verbe, verbe-attribut, attribut-complement,\n"
-    "      verbe-objet, objet-complement, deux-objets, complement-sujet ou\n"
-    "      intransitif-complement\n"
+    "      verbe-objet, objet-complement, deux-objets, complement-sujet,\n"
+    "      intransitif-complement, verbe-objet-complement, verbe-attribut-complement,\n"
+    "      sujet-objet, sujet-attribut ou forme-complement\n"
     "\n"
     "Option de sample --lignes et de pairs :\n"
     "  --source FICHIER    le texte source de la base ; par défaut BASE.txt à côté de la\n"
@@ -357,30 +361,46 @@ int sample(const std::vector<std::string>& words) {
 
 std::string pairCount(uint64_t count) { return std::to_string(count) + (count > 1 ? " paires" : " paire"); }
 
-// "LECON.VLX : 16234 paires : sujet-verbe 3012, verbe-attribut 408, ..."
+std::string sentenceCount(uint64_t count) { return std::to_string(count) + (count > 1 ? " phrases" : " phrase"); }
+
+// "LECON.VLX : 8397 paires : sujet-verbe 3828, ... ; groupes éloignés : verbe-objet-complement 6061, ..."
 void printPairCounts(const std::string& basePath, const BasePairs& pairs) {
   std::string line = basePath + " : " + pairCount(pairs.total()) + " :";
   for (int k = 0; k < PairKindCount; ++k) {
     const auto kind = static_cast<PairKind>(k);
-    line += (k == 0 ? " " : ", ") + std::string(pairKindId(kind)) + " " + std::to_string(pairs.count(kind));
+    line += k == NeighbourKindCount ? " ; groupes éloignés : " : k == 0 ? " " : ", ";
+    line += std::string(pairKindId(kind)) + " " + std::to_string(pairs.count(kind));
   }
   tell(std::cout, line);
 }
 
+// "[sujet-objet] sujet et complément d'objet, ... : 19380 phrases ; liste abrégée : ..."
+std::string pairsHeading(const BasePairs& pairs, PairKind kind, bool everyLine) {
+  std::string heading = "[" + std::string(pairKindId(kind)) + "] " + std::string(pairKindTitle(kind)) + " : ";
+  if (static_cast<int>(kind) < NeighbourKindCount) return heading + pairCount(pairs.count(kind));
+  heading += sentenceCount(pairs.count(kind));
+  if (everyLine || !pairs.abridged(kind)) return heading;
+  return heading + " ; liste abrégée : " + sentenceCount(pairs.listed(kind, false)) + ", une pour " +
+         std::string(pairKindEnds(kind)) + ", avec d'une phrase à l'autre un autre " +
+         std::string(pairKindMiddle(kind)) + " (--toutes les écrit toutes)";
+}
+
 // Without a source, places are the records' numbers; without places, the sentences alone.
-void printPairs(const BasePairs& pairs, PairKind kind, const SourceLines* source) {
-  std::cout << "\n[" << pairKindId(kind) << "] " << pairKindTitle(kind) << " : " << pairCount(pairs.count(kind))
-            << "\n";
-  pairs.forEach(kind, [source](const GroupPair& pair) {
-    if (source != nullptr) std::cout << placesOf(*source, pair.records) << " : ";
-    std::cout << pair.sentence << "\n";
-  });
+void printPairs(const BasePairs& pairs, PairKind kind, const SourceLines* source, bool everyLine) {
+  std::cout << "\n" << pairsHeading(pairs, kind, everyLine) << "\n";
+  pairs.forEach(
+      kind,
+      [source](const GroupPair& pair) {
+        if (source != nullptr) std::cout << placesOf(*source, pair.records) << " : ";
+        std::cout << pair.sentence << "\n";
+      },
+      everyLine);
 }
 
 int pairsOfBase(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, {"--compte", "--phrases"}, {"--kind", "--source"}, arguments, problem)) {
+  if (!readArguments(words, 1, {"--compte", "--phrases", "--toutes"}, {"--kind", "--source"}, arguments, problem)) {
     return usageError("pairs : " + problem);
   }
   const bool withPlaces = !arguments.flags.count("--phrases");
@@ -410,7 +430,9 @@ int pairsOfBase(const std::vector<std::string>& words) {
   }
   for (int k = 0; k < PairKindCount; ++k) {
     const auto kind = static_cast<PairKind>(k);
-    if (!onlyKind || kind == *onlyKind) printPairs(pairs, kind, withPlaces ? &source : nullptr);
+    if (!onlyKind || kind == *onlyKind) {
+      printPairs(pairs, kind, withPlaces ? &source : nullptr, arguments.flags.count("--toutes") > 0);
+    }
   }
   return ExitOk;
 }
