@@ -37,7 +37,7 @@ inline const std::vector<std::string> ValidLines = {
     "[COMPLEMENTS CIRCONSTANCIELS]",       // 21
     "at school",                           // 22
     "[PHRASES NON DECOUPEES]",             // 23
-    "what a life !",                       // 24
+    "what a life!",                        // 24
 };
 
 inline std::string sourceWith(int line, const std::string& replacement) {

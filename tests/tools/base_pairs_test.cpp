@@ -260,7 +260,9 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
 
   const auto unknown = base({"pairs", "SMALL.VLX", "--kind", "sujet"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.output.find("sorte de paires inconnue sujet"), std::string::npos) << unknown.output;
+  EXPECT_NE(unknown.output.find("sorte de paires inconnue « sujet » ; les sortes sont sujet-verbe, "),
+            std::string::npos)
+      << unknown.output;
 }
 
 // The sentence made of the groups at these lines ("lignes 2, 11, 22 et 23"): a

@@ -68,7 +68,7 @@ std::string_view pairKindEnds(PairKind kind) { return KindNames[static_cast<int>
 std::string pairKindIds() {
   std::string ids;
   for (std::size_t k = 0; k < KindNames.size(); ++k) {
-    if (k > 0) ids += k + 1 == KindNames.size() ? " ou " : ", ";
+    if (k > 0) ids += k + 1 == KindNames.size() ? " et " : ", ";
     ids += KindNames[k].id;
   }
   return ids;

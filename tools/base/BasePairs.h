@@ -42,7 +42,7 @@ constexpr uint64_t LongestFullList = 3000;
 std::string_view pairKindId(PairKind kind);
 std::string_view pairKindTitle(PairKind kind);
 std::optional<PairKind> pairKindFromId(std::string_view id);
-// The kinds' words, "sujet-verbe, verbe-attribut, ... ou forme-complement".
+// The kinds' words, "sujet-verbe, verbe-attribut, ... et forme-complement".
 std::string pairKindIds();
 // What changes from line to line in an abridged list ("complément d'objet"), and the
 // two groups that each line pairs; empty for a kind that is never abridged.

@@ -84,10 +84,14 @@ constexpr const char* Usage =
 // names come from the command line and may hold anything.
 void tell(std::ostream& out, const std::string& text) { out << visibleText(text) << "\n"; }
 
+// One line for a wrongly written command: what is wrong, and where the usage is told.
 int usageError(const std::string& message) {
-  std::cerr << visibleText("varilexe-base : " + message) << "\n\n" << Usage;
+  tell(std::cerr, "varilexe-base : " + message + " ; voir varilexe-base --help");
   return ExitUsage;
 }
+
+// What the user typed, as a message quotes it.
+std::string typed(const std::string& word) { return "« " + word + " »"; }
 
 int fileError(const std::string& file, const std::string& problem) {
   tell(std::cerr, file + " : erreur : " + problem);
@@ -110,12 +114,12 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
       arguments.flags.insert(word);
     } else if (valued.count(word)) {
       if (i + 1 == words.size()) {
-        problem = word + " attend une valeur";
+        problem = typed(word) + " attend une valeur";
         return false;
       }
       arguments.values[word] = words[++i];
     } else if (word.starts_with("-") && word.size() > 1) {
-      problem = "option inconnue " + word;
+      problem = "option inconnue " + typed(word);
       return false;
     } else {
       arguments.files.push_back(word);
@@ -123,6 +127,7 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
   }
   if (arguments.files.size() != fileCount) {
     problem = "il faut " + std::to_string(fileCount) + (fileCount == 1 ? " fichier" : " fichiers");
+    if (arguments.files.size() > fileCount) problem += ", " + typed(arguments.files[fileCount]) + " est de trop";
     return false;
   }
   return true;
@@ -341,10 +346,10 @@ int sample(const std::vector<std::string>& words) {
   long long count = 10;
   long long seed = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFF;
   if (arguments.values.count("--count") && !readNumber(arguments.values["--count"], 1, 1000, count)) {
-    return usageError("sample : --count attend un nombre de 1 à 1000");
+    return usageError("sample : --count attend un nombre de 1 à 1000, pas " + typed(arguments.values["--count"]));
   }
   if (arguments.values.count("--seed") && !readNumber(arguments.values["--seed"], 0, 0xFFFFFFFF, seed)) {
-    return usageError("sample : --seed attend un nombre positif");
+    return usageError("sample : --seed attend un nombre positif, pas " + typed(arguments.values["--seed"]));
   }
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
@@ -407,7 +412,10 @@ int pairsOfBase(const std::vector<std::string>& words) {
   std::optional<PairKind> onlyKind;
   if (arguments.values.count("--kind")) {
     onlyKind = pairKindFromId(arguments.values["--kind"]);
-    if (!onlyKind) return usageError("pairs : sorte de paires inconnue " + arguments.values["--kind"]);
+    if (!onlyKind) {
+      return usageError("pairs : sorte de paires inconnue " + typed(arguments.values["--kind"]) +
+                        " ; les sortes sont " + pairKindIds());
+    }
   }
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
@@ -441,7 +449,7 @@ int pairsOfBase(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) return usageError("commande manquante");
+  if (words.empty()) return usageError("commande manquante (compile, check, list, sample ou pairs)");
   const std::string& command = words[0];
   const std::vector<std::string> rest(words.begin() + 1, words.end());
   const bool help =
@@ -459,5 +467,6 @@ int main(int argc, char** argv) {
   if (command == "check") return check(rest);
   if (command == "sample") return sample(rest);
   if (command == "pairs") return pairsOfBase(rest);
-  return usageError("commande inconnue " + command);
+  return usageError("commande inconnue " + typed(command) +
+                    " ; les commandes sont compile, check, list, sample et pairs");
 }
