@@ -168,6 +168,17 @@ void checkCategoryCounts(const std::array<int, CategoryCount>& counts, bool allo
   }
 }
 
+bool isWordBaseFile(std::string_view bytes) {
+  const std::size_t records = std::min<std::size_t>(bytes.size() / RecordBytes, MaxGroups);
+  if (records == 0) return false;
+  for (std::size_t r = 0; r < records; ++r) {
+    const char* record = bytes.data() + r * RecordBytes;
+    if (std::memchr(record, 0, sizeof(WordGroup::text)) == nullptr) return false;
+    if (categoryOfCode(static_cast<uint8_t>(record[RecordBytes - 1])) < 0) return false;
+  }
+  return true;
+}
+
 std::vector<Diagnostic> checkWordBaseFile(std::string_view bytes, bool allowEmpty) {
   std::vector<Diagnostic> out;
   const int records = static_cast<int>(bytes.size() / RecordBytes);

@@ -50,5 +50,10 @@ void checkRepeatedGroups(const std::vector<PlacedGroup>& groups, std::string_vie
 // on purpose.
 void checkCategoryCounts(const std::array<int, CategoryCount>& counts, bool allowEmpty, std::vector<Diagnostic>& out);
 
+// Whether the bytes of a file read as a word base: at least one whole record, and every
+// record the program reads ends its text with a zero and carries a category's code. A
+// text, a picture or an empty file under a .VLX name is no base.
+bool isWordBaseFile(std::string_view bytes);
+
 // Every rule on the bytes of a .VLX file; places are record numbers.
 std::vector<Diagnostic> checkWordBaseFile(std::string_view bytes, bool allowEmpty);
