@@ -12,8 +12,9 @@ std::string storedSentence(const Text& text, int offset) {
   return std::string(start, strnlen(start, static_cast<std::size_t>(TextBufferSize - offset)));
 }
 
-// Words joined by single spaces, the first letter a to z in upper case as every display shows it.
-std::string asShown(const std::string& stored) {
+}  // namespace
+
+std::string sentenceAsShown(std::string_view stored) {
   std::string words;
   for (const char character : stored) {
     if (character == ' ' && (words.empty() || words.back() == ' ')) continue;
@@ -23,8 +24,6 @@ std::string asShown(const std::string& stored) {
   if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
   return words;
 }
-
-}  // namespace
 
 std::vector<std::string> shownSentences(const Text& text, const TextShown& shown) {
   std::vector<std::string> sentences;
@@ -36,7 +35,8 @@ std::vector<std::string> shownSentences(const Text& text, const TextShown& shown
   auto add = [&sentences](const std::string& sentence) {
     if (!sentence.empty()) sentences.push_back(sentence);
   };
-  for (int index = shown.first; index < end; ++index) add(asShown(storedSentence(text, text.table[index].start)));
-  if (shown.making != NoSentenceMade) add(asShown(storedSentence(text, shown.making)));
+  for (int index = shown.first; index < end; ++index)
+    add(sentenceAsShown(storedSentence(text, text.table[index].start)));
+  if (shown.making != NoSentenceMade) add(sentenceAsShown(storedSentence(text, shown.making)));
   return sentences;
 }

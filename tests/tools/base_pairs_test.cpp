@@ -265,9 +265,9 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
       << unknown.output;
 }
 
-// The sentence made of the groups at these lines ("lignes 2, 11, 22 et 23"): a
-// two-object verb's core, its first object, its second preposition, the second object.
-std::string sentenceAt(const std::string& places) {
+// The sentence made of the groups at these lines of a source ("lignes 2, 11, 22 et 23"):
+// a two-object verb's core, its first object, its second preposition, the second object.
+std::string sentenceAt(const std::vector<std::string>& source, const std::string& places) {
   std::istringstream numbers(places.substr(places.find("ligne")));
   std::string sentence;
   std::string preposition;
@@ -275,7 +275,10 @@ std::string sentenceAt(const std::string& places) {
   for (std::string word; numbers >> word;) {
     if (word.starts_with("ligne") || word == "et") continue;
     if (word.ends_with(",")) word.pop_back();
-    std::string text = SmallLines.at(std::stoi(word) - 1);
+    std::string text = source.at(std::stoi(word) - 1);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     const auto star = text.find('*');
     if (star != std::string::npos) {
       preposition = text.substr(star + 1);
@@ -285,7 +288,7 @@ std::string sentenceAt(const std::string& places) {
     if (afterStar) sentence += " " + preposition;
     afterStar = star != std::string::npos;
   }
-  if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
   return sentence;
 }
 
@@ -299,7 +302,7 @@ TEST_F(ReviewTool, SampleWithLinesNamesTheLinesOfEachSentencesGroups) {
   ASSERT_EQ(lines.size(), 2 * sentences.size());
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     EXPECT_EQ(lines[2 * i], sentences[i]);
-    EXPECT_EQ(sentenceAt(lines[2 * i + 1]), sentences[i]) << lines[2 * i + 1];
+    EXPECT_EQ(sentenceAt(SmallLines, lines[2 * i + 1]), sentences[i]) << lines[2 * i + 1];
   }
   // Without the source: said once, in French, before the same sentences.
   fs::remove(file("SMALL.txt"));
@@ -313,9 +316,9 @@ TEST_F(ReviewTool, SampleWithLinesNamesTheLinesOfEachSentencesGroups) {
   EXPECT_EQ(misplaced.status, 2);
 }
 
-// The lines follow the generator's own draws on every sample base: a sentence whose
-// groups the replay cannot rebuild would say "lignes inconnues".
-TEST(SampleLines, FollowTheGeneratorOnEverySampleBase) {
+// The lines are those of the groups the generator drew, on every sample base: each
+// sentence is made of the groups at its lines.
+TEST(SampleLines, AreTheGroupsOfEachSentenceOnEverySampleBase) {
   int bases = 0;
   for (const auto& entry : fs::directory_iterator(sourceDir() / "data")) {
     const fs::path& path = entry.path();
@@ -325,8 +328,11 @@ TEST(SampleLines, FollowTheGeneratorOnEverySampleBase) {
                                     {"sample", path.string(), "--count", "1000", "--seed", "11", "--lignes"}, ".");
     EXPECT_EQ(sampled.status, 0);
     const auto lines = linesOf(sampled.output);
-    EXPECT_EQ(lines.size(), 2000u);
-    EXPECT_EQ(sampled.output.find("inconnues"), std::string::npos);
+    ASSERT_EQ(lines.size(), 2000u);
+    const auto source = linesOf(readBytes(sourceDir() / "data" / "sources" / (path.stem().string() + ".txt")));
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+      ASSERT_EQ(sentenceAt(source, lines[i + 1]), lines[i]) << lines[i + 1];
+    }
     ++bases;
   }
   EXPECT_GE(bases, 8);

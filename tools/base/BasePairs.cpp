@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/CodePage437.h"
+#include "production/ShownSentences.h"
 #include "wordbase/WordBase.h"
 
 namespace {
@@ -83,13 +84,8 @@ std::optional<PairKind> pairKindFromId(std::string_view id) {
 
 std::string sentenceOf(const std::vector<std::string_view>& parts) {
   std::string line;
-  for (const auto part : parts) {
-    if (part.empty()) continue;
-    if (!line.empty()) line.push_back(' ');
-    line.append(part);
-  }
-  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
-  return cp437ToUtf8(line);
+  for (const auto part : parts) line.append(part).push_back(' ');
+  return cp437ToUtf8(sentenceAsShown(line));
 }
 
 BasePairs::BasePairs(std::string_view baseBytes) {

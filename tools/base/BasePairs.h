@@ -129,6 +129,5 @@ class BasePairs {
   std::array<std::vector<Group>, 12> categories_;  // in file order
 };
 
-// The sentence made of these parts as the screen shows it: one space between the parts,
-// the empty ones left out, the first letter in capital, code page 437 made UTF-8.
+// The sentence made of these parts (code page 437) as the screen shows it, in UTF-8.
 std::string sentenceOf(const std::vector<std::string_view>& parts);

@@ -329,8 +329,7 @@ void printSentencesWithLines(const std::string& basePath, const std::string& byt
   for (const auto& sentence : sentences) {
     std::cout << sentence.text << "\n";
     if (!source.known()) continue;
-    // The groups are not known when the generator's draws could not be followed.
-    std::cout << "    " << (sentence.records.empty() ? "lignes inconnues" : placesOf(source, sentence.records)) << "\n";
+    std::cout << "    " << placesOf(source, sentence.records) << "\n";
   }
 }
 
