@@ -64,7 +64,17 @@ function baseFileName(tool) {
     ? 'Donnez un nom à la base.'
     : name === '' ? 'Le nom de la base doit être un nom DOS\u00a0: 1 à 8 lettres, chiffres ou signes ' +
                     '! # $ % & \' ( ) - @ ^ _ ` { } ~, sans espace, sans point ni barre oblique.' : '';
-  return name === '' ? null : name + '.VLX';
+  const device = name === '' ? '' : deviceNameProblem(tool, size);
+  if (device !== '') nameMessage.textContent = device;
+  return name === '' || device !== '' ? null : name + '.VLX';
+}
+
+// Why the name in the tool's input (size bytes) may not be a base's, as the command
+// tells it: DOS takes CON, NUL, LPT1... for its devices. Empty for any other name.
+/** @param {BaseTool} tool @param {number} size */
+function deviceNameProblem(tool, size) {
+  const problem = tool.UTF8ToString(tool._varilexe_base_device_name(size));
+  return problem === '' ? '' : problem + '.';
 }
 
 // The text in UTF-8, where a lone half of a UTF-16 pair (a text box may hold one, UTF-8

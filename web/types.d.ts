@@ -49,6 +49,9 @@ export interface Program extends EmscriptenModule {
   _varilexe_dos_name(): number;
   _varilexe_user_drive_name(): number;
   _varilexe_drive_bases(drive: number): number;
+  _varilexe_file_input(size: number): number;
+  _varilexe_file_input_size(): number;
+  _varilexe_is_word_base(): number;
 }
 
 export interface ProgramConfig extends Partial<Program> {
@@ -72,6 +75,7 @@ export interface BaseTool extends EmscriptenModule {
   _varilexe_base_records_size(): number;
   _varilexe_base_samples(count: number, seed: number): number;
   _varilexe_base_dos_name(nameBytes: number): number;
+  _varilexe_base_device_name(nameBytes: number): number;
 }
 
 export type BaseToolFactory = (config: { print(text: string): void; printErr(text: string): void }) => Promise<BaseTool>;

@@ -98,6 +98,15 @@ export function createUserBases(focusScreen) {
     });
   }
 
+  // Whether the program reads the file's bytes as a word base: a text or any other file
+  // under a .VLX name stays off D:, where it would only say « Fichier incomplet ».
+  /** @param {Program} program @param {Uint8Array} bytes */
+  function isWordBase(program, bytes) {
+    const place = program._varilexe_file_input(bytes.length);
+    program.HEAPU8.set(bytes.subarray(0, program._varilexe_file_input_size()), place);
+    return program._varilexe_is_word_base() !== 0;
+  }
+
   // The DOS name of a file that comes to D: now, or '' when none can be made.
   /** @param {Program} program @param {string} name */
   function newDosName(program, name) {
@@ -292,6 +301,10 @@ export function createUserBases(focusScreen) {
         bytes = new Uint8Array(await file.arrayBuffer());
       } catch (error) {
         say('Le fichier «\u00a0' + file.name + '\u00a0» n’a pas pu être lu.');
+        continue;
+      }
+      if (!isWordBase(named, bytes)) {
+        say('Le fichier «\u00a0' + file.name + '\u00a0» n’est pas une base de mots\u00a0: il n’a pas été ouvert.');
         continue;
       }
       const dosName = holder !== null ? holder.dosName : newDosName(named, file.name);

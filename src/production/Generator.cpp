@@ -17,7 +17,9 @@ const WordGroup* drawGroup(Program& program, CategoryIndex category) {
 }
 
 void appendGroup(SentenceDraft& out, const WordGroup* group) {
-  if (group != nullptr) out.appendWord(groupText(*group));
+  if (group == nullptr) return;
+  out.appendWord(groupText(*group));
+  out.noteGroup(group);
 }
 
 }  // namespace
@@ -66,26 +68,28 @@ uint8_t chooseConstruction(Program& program, uint8_t previous) {
 }
 
 bool appendTransitive(Program& program, uint16_t verbIndex, SentenceDraft& out) {
-  const std::string verb = groupText(*program.categoryList.entries[verbIndex]);
+  const WordGroup* verbGroup = program.categoryList.entries[verbIndex];
+  const std::string verb = groupText(*verbGroup);
   const std::size_t star = verb.find('*');
   if (star == std::string::npos) {
-    out.appendWord(verb);
+    appendGroup(out, verbGroup);
     appendGroup(out, drawGroup(program, ObjectComplement));
     return false;
   }
   // The preposition is kept whole, however long the record's text allows it to be.
   const std::string preposition = verb.substr(star + 1);
   out.appendWord(std::string_view(verb).substr(0, star));
+  out.noteGroup(verbGroup);
   CategoryList& objects = program.categoryList;
   selectCategory(program.wordBase, objects, ObjectComplement);
   if (objects.count == 0) return true;
   Random& random = program.production.random;
   const uint16_t first = random.below(objects.count);
-  out.appendWord(groupText(*objects.entries[first]));
+  appendGroup(out, objects.entries[first]);
   out.appendWord(preposition);
   uint16_t second = random.below(objects.count);
   while (objects.count >= 2 && second == first) second = random.below(objects.count);
-  out.appendWord(groupText(*objects.entries[second]));
+  appendGroup(out, objects.entries[second]);
   return true;
 }
 

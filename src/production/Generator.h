@@ -48,16 +48,27 @@ constexpr int MaxComposedText = 5 * (MaxGroupText + 1);
 // sentence is longer than this.
 constexpr int SentenceDraftSize = TextColumns * MaxComposedText + 1;
 
+// A sentence holds at most five groups: construction 4 with a two-object verb.
+constexpr int MaxSentenceGroups = 5;
+
 // Where a sentence is composed before a mode knows whether it fits in its text: a
 // candidate too long for the rows left never touches TextBuffer.
 struct SentenceDraft {
   std::array<char, SentenceDraftSize> text{};
   uint16_t length = 0;
+  // The groups composeSentence drew, in sentence order (a two-object verb once, before
+  // its objects), for the teacher who wants to know where each word came from.
+  std::array<const WordGroup*, MaxSentenceGroups> groups{};
+  uint8_t groupCount = 0;
 
   const char* c_str() const { return text.data(); }
   void clear() {
     length = 0;
     text[0] = '\0';
+    groupCount = 0;
+  }
+  void noteGroup(const WordGroup* group) {
+    if (groupCount < MaxSentenceGroups) groups[groupCount++] = group;
   }
   void append(std::string_view part);
   // A group, keyword or preposition, followed by one space.

@@ -13,8 +13,9 @@ std::string storedSentence(const Text& text, int offset) {
   return std::string(start, strnlen(start, static_cast<std::size_t>(TextBufferSize - offset)));
 }
 
-// Words joined by single spaces, the first letter a to z in upper case as every display shows it.
-std::string asShown(const std::string& stored) {
+}  // namespace
+
+std::string sentenceAsShown(std::string_view stored) {
   std::string words;
   for (const char character : stored) {
     if (character == ' ' && (words.empty() || words.back() == ' ')) continue;
@@ -25,8 +26,10 @@ std::string asShown(const std::string& stored) {
   return words;
 }
 
+namespace {
+
 void addSentence(std::vector<std::string>& sentences, const Text& text, int offset) {
-  std::string sentence = asShown(storedSentence(text, offset));
+  std::string sentence = sentenceAsShown(storedSentence(text, offset));
   if (!sentence.empty()) sentences.push_back(std::move(sentence));
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/AsciiCase.h"
+#include "platform/dos/DosName.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::optional<std::string> newBaseFileName(const std::string& typed) {
   const std::string stem = typed.substr(0, typed.find('.'));
   if (!std::all_of(stem.begin(), stem.end(), [](char c) { return allowedInDosName(static_cast<unsigned char>(c)); }))
     return std::nullopt;
+  if (isDosDeviceName(stem)) return std::nullopt;
   return stem + Extension;
 }
 

@@ -16,8 +16,8 @@ std::string_view trimmed(std::string_view line) {
   return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
-// Headings are matched without regard to case, accents on E or repeated spaces, so
-// that "[Compléments d'objet]" is understood too.
+// Headings are matched without regard to case, accents on E, the curly apostrophe or
+// repeated spaces, so that "[Compléments d’objet]" is understood too.
 std::string headingKey(std::string_view utf8) {
   std::string key;
   while (!utf8.empty()) {
@@ -25,6 +25,7 @@ std::string headingKey(std::string_view utf8) {
     const int length = std::max(decodeUtf8(utf8, c), 1);
     utf8.remove_prefix(length);
     if (c == U'é' || c == U'è' || c == U'ê' || c == U'É' || c == U'È' || c == U'Ê') c = U'E';
+    if (c == U'\u2019' || c == U'\u2018') c = U'\'';  // the apostrophe word processors put
     if (c == U'\t') c = U' ';
     if (c == U' ' && (key.empty() || key.back() == ' ')) continue;
     c = asciiUpper(c);
@@ -50,23 +51,25 @@ std::string codePoint(char32_t c) {
 }
 
 // The code page 437 bytes of a group, or a message that says which character is wrong.
-std::optional<std::string> toCodePage437(std::string_view utf8, std::string& message) {
+std::optional<std::string> toCodePage437(std::string_view utf8, std::string& kind, std::string& message) {
   std::string bytes;
   while (!utf8.empty()) {
     char32_t c = 0;
     const int length = decodeUtf8(utf8, c);
     if (length == 0 || (c == U'\uFFFD' && length == 1)) {
-      message = "texte qui n'est pas en UTF-8";
+      kind = message = "texte qui n'est pas en UTF-8";
       return std::nullopt;
     }
     const std::string original(utf8.substr(0, length));
     utf8.remove_prefix(length);
     if (c == U'\t') {
+      kind = "tabulation";
       message = "tabulation dans le groupe (un espace entre deux mots)";
       return std::nullopt;
     }
     const int code = unicodeToCp437(c);
     if (code <= 0) {
+      kind = "caractère absent de la page de codes 437";
       message = "caractère « " + original + " » (" + codePoint(c) + ") absent de la page de codes 437";
       if (c == U'\u2019' || c == U'\u2018') message += " : utiliser l'apostrophe droite '";
       return std::nullopt;
@@ -119,20 +122,22 @@ class SourceReader {
       for (int i = 0; i < CategoryCount; ++i) message += "\n    [" + std::string(categoryName(CategoryIndex(i))) + "]";
       categoriesListed_ = true;
     }
-    error(lineNumber, message);
+    error(lineNumber, "catégorie inconnue", message);
   }
 
   void readGroup(std::string_view utf8, int lineNumber) {
     if (unknownHeading_) return;  // its heading is already reported; one error is enough
     if (!category_) {
-      error(lineNumber, "groupe avant le premier titre de catégorie, par exemple [SUJETS (singulier)]");
+      error(lineNumber, "groupe avant le premier titre",
+            "groupe avant le premier titre de catégorie, par exemple [SUJETS (singulier)]");
       unknownHeading_ = true;
       return;
     }
+    std::string kind;
     std::string message;
-    const auto bytes = toCodePage437(utf8, message);
+    const auto bytes = toCodePage437(utf8, kind, message);
     if (!bytes) {
-      error(lineNumber, message);
+      error(lineNumber, kind, message);
       return;
     }
     checkGroupText(*bytes, *category_, lineNumber, result_.diagnostics);
@@ -141,16 +146,22 @@ class SourceReader {
 
   void finish() {
     std::array<int, CategoryCount> counts{};
-    for (const auto& group : result_.groups) ++counts[group.category];
+    std::vector<PlacedGroup> placed;
+    for (const auto& group : result_.groups) {
+      ++counts[group.category];
+      placed.push_back({group.text, group.category, group.line});
+    }
+    checkRepeatedGroups(placed, "ligne", result_.diagnostics);
     checkCategoryCounts(counts, allowEmpty_, result_.diagnostics);
     if (result_.groups.size() > MaxAuthoredGroups) {
-      error(0, std::to_string(result_.groups.size()) + " groupes, " + std::to_string(MaxAuthoredGroups) +
-                   " au plus dans une base");
+      error(0, "trop de groupes",
+            std::to_string(result_.groups.size()) + " groupes, " + std::to_string(MaxAuthoredGroups) +
+                " au plus dans une base");
     }
   }
 
-  void error(int lineNumber, std::string message) {
-    result_.diagnostics.push_back({Diagnostic::Severity::Error, lineNumber, std::move(message)});
+  void error(int lineNumber, std::string_view kind, std::string message) {
+    result_.diagnostics.push_back({Diagnostic::Severity::Error, lineNumber, std::move(message), std::string(kind)});
   }
 
   bool allowEmpty_;

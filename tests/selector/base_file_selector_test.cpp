@@ -120,6 +120,16 @@ TEST(NewBaseName, CutAtTheFirstDotAndRefusedWhenItCannotNameAFileHere) {
       {"a\x01", ""},
       {"a\x7f", ""},
       {"ok./x", "ok.VLX"},
+      // DOS devices, whatever the case or the extension; names that only look like them.
+      {"con", ""},
+      {"Nul.txt", ""},
+      {"PRN", ""},
+      {"aux", ""},
+      {"com1", ""},
+      {"LPT9", ""},
+      {"com0", "com0.VLX"},
+      {"lpt10", "lpt10.VLX"},
+      {"console", "console.VLX"},
   };
   for (const Case& c : cases) {
     const auto name = newBaseFileName(c.typed);

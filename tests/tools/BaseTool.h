@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ inline const std::vector<std::string> ValidLines = {
     "[COMPLEMENTS CIRCONSTANCIELS]",       // 21
     "at school",                           // 22
     "[PHRASES NON DECOUPEES]",             // 23
-    "what a life !",                       // 24
+    "what a life!",                        // 24
 };
 
 inline std::string sourceWith(int line, const std::string& replacement) {
@@ -52,6 +53,19 @@ inline std::string recordOf(const std::string& text, uint8_t code) {
   record.replace(0, text.size(), text);
   record[41] = static_cast<char>(code);
   return record;
+}
+
+inline std::string records(int count, const std::string& text, uint8_t code) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += recordOf(text, code);
+  return bytes;
+}
+
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 class WordBaseTool : public ::testing::Test {

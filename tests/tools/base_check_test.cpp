@@ -14,14 +14,15 @@
 
 namespace {
 
-// Knows the words of the fixture source and a few names.
+// Knows the words of the fixture source and a few names; among its suggestions, words
+// never offered to a class, and a name with capitals inside.
 class ListSpeller : public Speller {
  public:
   bool knows(const std::string& word) override { return words_.count(word) || names_.count(word); }
   bool knowsWithCapital(const std::string& word) override { return names_.count(word) > 0; }
   std::vector<std::string> suggestions(const std::string& word) override {
     ++suggested;
-    return {word.substr(1), "cake", "TortoiseSVN", "boy", "girl"};
+    return {word.substr(1), "Willies", "cake", "TortoiseSVN", "wee-willy", "boy", "girl"};
   }
   int suggested = 0;
 
@@ -58,7 +59,10 @@ TEST(BaseCheckLibrary, SuggestionsOnlyForShownMessages) {
   CheckSettings settings;
   settings.speller = &speller;
   std::string groups;
-  for (int i = 0; i < 300; ++i) groups += std::string("the q") + char('a' + i % 150 / 26) + char('a' + i % 26) + "x\n";
+  // 150 words twice, in groups that differ (a group written twice has a warning of its own).
+  for (int i = 0; i < 300; ++i) {
+    groups += std::string(i < 150 ? "the q" : "a q") + char('a' + i % 150 / 26) + char('a' + i % 26) + "x\n";
+  }
   const CheckReport report = compileSource(sourceWith(2, groups), settings).report;
   EXPECT_EQ(report.warnings, 300);
   EXPECT_EQ(speller.suggested, 100);

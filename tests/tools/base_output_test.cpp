@@ -325,15 +325,21 @@ TEST_F(BaseOutput, RepeatedMessagesStopAfterAHundred) {
     std::string source;
     std::string counted;
   };
-  std::string headings, misspelt, notUtf8;
+  std::string headings, misspelt, notUtf8, tooLong, twice;
   for (int i = 0; i < 60000; ++i) headings += "[x" + std::to_string(i) + "]\n";
   for (int i = 0; i < 150; ++i) misspelt += std::string("the zqx") + char('a' + i % 10) + "vbn\n";
   for (int i = 0; i < 2000; ++i) notUtf8 += "the b\xF6y\n";
+  // Messages of one kind whose words differ from the first digit on are counted together.
+  for (int i = 0; i < 150; ++i) tooLong += "the boy with the long red scarf and hat " + std::to_string(i) + "\n";
+  for (int i = 0; i < 150; ++i) twice += "the boy\n";
   const std::vector<Flood> floods = {
       {"unknown headings", headings, "59900 autres messages « catégorie inconnue » non affichés"},
       {"unknown words", sourceWith(2, misspelt), "50 autres messages « mot inconnu du dictionnaire » non affichés"},
       {"lines that are not UTF-8", sourceWith(2, notUtf8),
        "1900 autres messages « texte qui n'est pas en UTF-8 » non affichés"},
+      {"groups too long", sourceWith(2, tooLong), "50 autres messages « texte trop long » non affichés"},
+      {"a group written again and again", sourceWith(2, twice),
+       "49 autres messages « groupe écrit deux fois » non affichés"},
   };
   for (const auto& flood : floods) {
     SCOPED_TRACE(flood.what);

@@ -55,17 +55,14 @@ const std::vector<std::string> SmallLines = {
 // Counted by hand: subjects and verbs 2 x (1 + 2 + 1) + 1 x (1 + 1 + 1); 2 attributive
 // verbs x 1 attribute; 1 attribute x 2 complements; 3 transitive verbs x 3 objects;
 // 3 objects x 2 complements (after reads and see); gives*to with 3 x 2 ordered objects;
-// 2 complements x 3 subjects; 2 intransitive verbs x 2 complements.
+// 2 complements x 3 subjects; 2 intransitive verbs x 2 complements. Two apart: 2
+// one-object verbs x 3 objects x 2 complements; 2 attributive verbs x 1 attribute x 2
+// complements; 2 x 2 x 3 + 1 x 1 x 3 subjects, verbs and objects; 2 x 1 x 1 + 1 x 1 x 1
+// subjects, verbs and attributes; no verb with a negation or a frequency.
 constexpr const char* SmallCounts =
     "SMALL.VLX : 46 paires : sujet-verbe 11, verbe-attribut 2, attribut-complement 2, verbe-objet 9, "
-    "objet-complement 6, deux-objets 6, complement-sujet 6, intransitif-complement 4\n";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+    "objet-complement 6, deux-objets 6, complement-sujet 6, intransitif-complement 4 ; groupes éloignés : "
+    "verbe-objet-complement 12, verbe-attribut-complement 4, sujet-objet 15, sujet-attribut 3, forme-complement 0\n";
 
 class ReviewTool : public WordBaseTool {
  protected:
@@ -106,6 +103,13 @@ TEST_F(ReviewTool, CountsEveryKindOfPairAsCountedByHandAndListsAsManyAsItCounts)
       {"[deux-objets] les deux compléments d'objet d'un verbe qui en prend deux : 6 paires", 6},
       {"[complement-sujet] complément circonstanciel en tête et sujet : 6 paires", 6},
       {"[intransitif-complement] verbe intransitif et complément circonstanciel : 4 paires", 4},
+      {"[verbe-objet-complement] verbe et complément circonstanciel, avec chaque complément d'objet entre eux : 12 "
+       "phrases",
+       12},
+      {"[verbe-attribut-complement] verbe et complément circonstanciel, avec chaque attribut entre eux : 4 phrases", 4},
+      {"[sujet-objet] sujet et complément d'objet, avec chaque verbe transitif entre eux : 15 phrases", 15},
+      {"[sujet-attribut] sujet et attribut, avec chaque verbe avec attribut entre eux : 3 phrases", 3},
+      {"[forme-complement] forme du verbe (négation, adverbe de fréquence) et complément circonstanciel : 0 phrase", 0},
   };
   EXPECT_EQ(perKind, expected);
 }
@@ -208,12 +212,6 @@ TEST_F(ReviewTool, NamesTheRecordsWhenTheSourceIsMissingOrGivesAnotherBase) {
   EXPECT_NE(found.output.find("\nlignes 7 et 20 : The boy is happy\n"), std::string::npos) << found.output;
 }
 
-std::string records(int count, const std::string& text, uint8_t code) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += recordOf(text, code);
-  return bytes;
-}
-
 TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABase) {
   // A file that is not a base: the same message as check gives.
   const auto checked = base({"check", "SMALL.txt"});
@@ -230,7 +228,9 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.output, name +
                                 " : 0 paire : sujet-verbe 0, verbe-attribut 0, attribut-complement 0, verbe-objet 0, "
-                                "objet-complement 0, deux-objets 0, complement-sujet 0, intransitif-complement 0\n" +
+                                "objet-complement 0, deux-objets 0, complement-sujet 0, intransitif-complement 0 ; "
+                                "groupes éloignés : verbe-objet-complement 0, verbe-attribut-complement 0, sujet-objet "
+                                "0, sujet-attribut 0, forme-complement 0\n" +
                                 name +
                                 " : base incomplète, le programme n'en fait aucune phrase, donc aucune paire (voir "
                                 "check)\n");
@@ -249,7 +249,10 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
   EXPECT_EQ(counted.output, "HUGE.VLX : " + std::to_string(380 + 2 + 1 + 376 * 377 + 377 + twoObjects + 2 + 2) +
                                 " paires : sujet-verbe 380, verbe-attribut 2, attribut-complement 1, verbe-objet " +
                                 std::to_string(376 * 377) + ", objet-complement 377, deux-objets " +
-                                std::to_string(twoObjects) + ", complement-sujet 2, intransitif-complement 2\n");
+                                std::to_string(twoObjects) +
+                                ", complement-sujet 2, intransitif-complement 2 ; groupes éloignés : "
+                                "verbe-objet-complement 377, verbe-attribut-complement 2, sujet-objet " +
+                                std::to_string(376 * 377) + ", sujet-attribut 2, forme-complement 0\n");
   const auto oneKind = base({"pairs", "HUGE.VLX", "--kind", "objet-complement"});
   EXPECT_EQ(oneKind.status, 0);
   const auto lines = linesOf(oneKind.output);
@@ -257,12 +260,14 @@ TEST_F(ReviewTool, CountsThePairsOfEmptyAndHugeCategoriesAndRefusesWhatIsNotABas
 
   const auto unknown = base({"pairs", "SMALL.VLX", "--kind", "sujet"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.output.find("sorte de paires inconnue sujet"), std::string::npos) << unknown.output;
+  EXPECT_NE(unknown.output.find("sorte de paires inconnue « sujet » ; les sortes sont sujet-verbe, "),
+            std::string::npos)
+      << unknown.output;
 }
 
-// The sentence made of the groups at these lines ("lignes 2, 11, 22 et 23"): a
-// two-object verb's core, its first object, its second preposition, the second object.
-std::string sentenceAt(const std::string& places) {
+// The sentence made of the groups at these lines of a source ("lignes 2, 11, 22 et 23"):
+// a two-object verb's core, its first object, its second preposition, the second object.
+std::string sentenceAt(const std::vector<std::string>& source, const std::string& places) {
   std::istringstream numbers(places.substr(places.find("ligne")));
   std::string sentence;
   std::string preposition;
@@ -270,7 +275,10 @@ std::string sentenceAt(const std::string& places) {
   for (std::string word; numbers >> word;) {
     if (word.starts_with("ligne") || word == "et") continue;
     if (word.ends_with(",")) word.pop_back();
-    std::string text = SmallLines.at(std::stoi(word) - 1);
+    std::string text = source.at(std::stoi(word) - 1);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     const auto star = text.find('*');
     if (star != std::string::npos) {
       preposition = text.substr(star + 1);
@@ -280,7 +288,7 @@ std::string sentenceAt(const std::string& places) {
     if (afterStar) sentence += " " + preposition;
     afterStar = star != std::string::npos;
   }
-  if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
   return sentence;
 }
 
@@ -294,7 +302,7 @@ TEST_F(ReviewTool, SampleWithLinesNamesTheLinesOfEachSentencesGroups) {
   ASSERT_EQ(lines.size(), 2 * sentences.size());
   for (std::size_t i = 0; i < sentences.size(); ++i) {
     EXPECT_EQ(lines[2 * i], sentences[i]);
-    EXPECT_EQ(sentenceAt(lines[2 * i + 1]), sentences[i]) << lines[2 * i + 1];
+    EXPECT_EQ(sentenceAt(SmallLines, lines[2 * i + 1]), sentences[i]) << lines[2 * i + 1];
   }
   // Without the source: said once, in French, before the same sentences.
   fs::remove(file("SMALL.txt"));
@@ -308,9 +316,9 @@ TEST_F(ReviewTool, SampleWithLinesNamesTheLinesOfEachSentencesGroups) {
   EXPECT_EQ(misplaced.status, 2);
 }
 
-// The lines follow the generator's own draws on every sample base: a sentence whose
-// groups the replay cannot rebuild would say "lignes inconnues".
-TEST(SampleLines, FollowTheGeneratorOnEverySampleBase) {
+// The lines are those of the groups the generator drew, on every sample base: each
+// sentence is made of the groups at its lines.
+TEST(SampleLines, AreTheGroupsOfEachSentenceOnEverySampleBase) {
   int bases = 0;
   for (const auto& entry : fs::directory_iterator(sourceDir() / "data")) {
     const fs::path& path = entry.path();
@@ -320,8 +328,11 @@ TEST(SampleLines, FollowTheGeneratorOnEverySampleBase) {
                                     {"sample", path.string(), "--count", "1000", "--seed", "11", "--lignes"}, ".");
     EXPECT_EQ(sampled.status, 0);
     const auto lines = linesOf(sampled.output);
-    EXPECT_EQ(lines.size(), 2000u);
-    EXPECT_EQ(sampled.output.find("inconnues"), std::string::npos);
+    ASSERT_EQ(lines.size(), 2000u);
+    const auto source = linesOf(readBytes(sourceDir() / "data" / "sources" / (path.stem().string() + ".txt")));
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+      ASSERT_EQ(sentenceAt(source, lines[i + 1]), lines[i]) << lines[i + 1];
+    }
     ++bases;
   }
   EXPECT_GE(bases, 8);

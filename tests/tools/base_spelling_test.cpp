@@ -36,7 +36,7 @@ class BaseSpelling : public WordBaseTool {
 TEST_F(BaseSpelling, ReportsUnknownWordsWithSuggestionsAndAcceptsTheWordList) {
   std::string source = sourceWith(2, "Zorblax the tortoisse");
   source = source.substr(0, source.find("a cake")) + "a cake\nmy uncle's hat\n[COMPLEMENTS CIRCONSTANCIELS]\n" +
-           "in London on Monday\n[PHRASES NON DECOUPEES]\nwhat a life !\n";
+           "in London on Monday\n[PHRASES NON DECOUPEES]\nwhat a life!\n";
   writeBytes(file("lesson.txt"), source);
   writeBytes(file("lesson.mots"), "# names of the class\nZorblax\n");
 

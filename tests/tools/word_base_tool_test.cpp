@@ -20,7 +20,7 @@ TEST_F(WordBaseTool, CompilesChecksAndListsAValidSource) {
   const std::string bytes = readBytes(file("LESSON.VLX"));
   ASSERT_EQ(bytes.size(), 12u * 42);
   EXPECT_EQ(bytes.substr(4 * 42, 42), recordOf("gives*to", 0x20));  // zero after the text and in reserved bytes
-  EXPECT_EQ(bytes.substr(11 * 42, 42), recordOf("what a life !", 0x70));
+  EXPECT_EQ(bytes.substr(11 * 42, 42), recordOf("what a life!", 0x70));
 
   const auto checked = base({"check", "LESSON.VLX"});
   EXPECT_EQ(checked.status, 0) << checked.output;
@@ -56,11 +56,13 @@ struct BadSource {
 TEST_F(WordBaseTool, RefusesEachBrokenRuleNamingItsLine) {
   const std::vector<BadSource> cases = {
       {2, "the boy with the long red scarf and the hat", "ligne 2 : erreur : texte de 43 caractères, 38 au plus"},
-      {24, "what a lovely day it is today, Ann", "ligne 24 : erreur : phrase non découpée de 34 caractères"},
+      {24, "what a lovely day it is today, Ann",
+       "ligne 24 : erreur : phrase non découpée de 34 caractères, 33 au plus"},
       {18, "hap*py", "ligne 18 : erreur : « * » ailleurs que dans un verbe transitif"},
       {10, "gives*to*for", "ligne 10 : erreur : plus d'une « * »"},
       {10, "gives * to", "ligne 10 : erreur : espace à côté de « * »"},
-      {10, "*to", "ligne 10 : erreur : « * » entre le verbe et la préposition"},
+      {10, "*to",
+       "ligne 10 : erreur : « * » entre le verbe et la préposition du second complément, par exemple swaps*for"},
       {20, "a cake for 5 €", "ligne 20 : erreur : caractère « € » (U+20AC) absent de la page de codes 437"},
       {20, "the teacher’s cake",
        "ligne 20 : erreur : caractère « ’ » (U+2019) absent de la page de codes 437 : utiliser l'apostrophe droite"},
@@ -113,6 +115,62 @@ TEST_F(WordBaseTool, WarnsAboutCapitalsAndPunctuationButCompiles) {
   EXPECT_NE(result.output.find("ligne 22 : attention : ponctuation « , »"), std::string::npos);
   EXPECT_EQ(result.output.find("ligne 24"), std::string::npos) << result.output;
   EXPECT_TRUE(std::filesystem::exists(file("WARN.VLX")));
+}
+
+// The small faults of a teacher's own source: each told with its line, none keeps the
+// base from being written, and a heading with a word processor's apostrophe is known.
+TEST_F(WordBaseTool, WarnsAboutBlanksBeforePunctuationAndGroupsWrittenTwice) {
+  const std::vector<BadSource> cases = {
+      {24, "nice day , isn't it ?",
+       "ligne 24 : attention : espace avant « , » dans « nice day , isn't it ? » : en anglais, la ponctuation suit le "
+       "mot sans espace"},
+      {24, "what a day !", "ligne 24 : attention : espace avant « ! »"},
+      {24, "is it you ?", "ligne 24 : attention : espace avant « ? »"},
+      {24, "wait ; no", "ligne 24 : attention : espace avant « ; »"},
+      {24, "look : snow", "ligne 24 : attention : espace avant « : »"},
+      {20, "a cake\nbooks\na cake",
+       "ligne 22 : attention : « a cake » est déjà dans la catégorie (ligne 20) : le programme le tirera deux fois "
+       "plus souvent que les autres"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    writeBytes(file("small.txt"), sourceWith(c.line, c.replacement));
+    const auto result = base({"compile", "small.txt", "SMALL.VLX"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("aucune erreur, 1 avertissement"), std::string::npos) << result.output;
+  }
+  // The same group in two categories is no repetition; a base's records are told too.
+  writeBytes(file("twice.txt"), sourceWith(18, "happy\n[COMPLEMENTS D’OBJET]\nhappy\nhappy"));
+  const auto compiled = base({"compile", "twice.txt", "TWICE.VLX"});
+  EXPECT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_NE(compiled.output.find("ligne 21 : attention : « happy » est déjà dans la catégorie (ligne 20)"),
+            std::string::npos)
+      << compiled.output;
+  EXPECT_NE(compiled.output.find("aucune erreur, 1 avertissement"), std::string::npos) << compiled.output;
+  EXPECT_NE(base({"check", "TWICE.VLX"})
+                .output.find("enregistrement 11 (« happy ») : attention : « happy » est déjà "
+                             "dans la catégorie (enregistrement 10)"),
+            std::string::npos);
+}
+
+// DOS takes these names for its devices, whatever the case: no base is written under one.
+TEST_F(WordBaseTool, RefusesADosDeviceNameForTheBase) {
+  writeBytes(file("good.txt"), sourceWith(0, ""));
+  for (const std::string name : {"CON.VLX", "nul.vlx", "Aux.VLX", "PRN.VLX", "COM1.VLX", "lpt9.VLX"}) {
+    SCOPED_TRACE(name);
+    const auto result = base({"compile", "good.txt", name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("good.txt : erreur : « " + name +
+                                 " » : sous DOS, ce nom désigne un périphérique (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 "
+                                 "à LPT9) et non un fichier ; choisissez un autre nom pour la base"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(file(name)));
+  }
+  for (const std::string name : {"COM10.VLX", "CONTE.VLX", "LPT0.VLX"}) {
+    EXPECT_EQ(base({"compile", "good.txt", name}).status, 0) << name;
+  }
 }
 
 TEST_F(WordBaseTool, AllowEmptyCompilesAnIncompleteBaseThatCheckStillRefuses) {
@@ -185,7 +243,7 @@ TEST_F(WordBaseTool, SampleShowsTheGeneratorsSentencesOnePerLine) {
       "The girls sleep at school",
       "At school the boy sleeps",
       "At school the girls sleep",
-      "What a life !",
+      "What a life!",
   };
   const auto first = base({"sample", "ONE.VLX", "--count", "60", "--seed", "5"});
   ASSERT_EQ(first.status, 0) << first.output;
@@ -231,27 +289,37 @@ TEST_F(WordBaseTool, AWordListBesideThatIsNoRegularFileIsLeftOutWithoutWaiting) 
   }
 }
 
-TEST_F(WordBaseTool, TellsUsageErrorsFromFileErrors) {
-  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{}, 2},
-      {{"frobnicate"}, 2},
-      {{"compile", "only.txt"}, 2},
-      {{"check", "--bogus", "X.VLX"}, 2},
-      {{"list", "A.VLX", "B.VLX"}, 2},
-      {{"--help"}, 0},
-      {{"-h"}, 0},
-      {{"check", "-h"}, 0},
-      {{"check", "NOWHERE.VLX"}, 1},
-      {{"compile", "nowhere.txt", "X.VLX"}, 1},
+// A wrongly written command gives one line that quotes what was typed and sends to the
+// help; only the help itself shows the usage.
+TEST_F(WordBaseTool, TellsUsageErrorsInOneLineAndFileErrorsApart) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> mistakes = {
+      {{}, "commande manquante (compile, check, list, sample ou pairs)"},
+      {{"frobnicate"}, "commande inconnue « frobnicate » ; les commandes sont compile, check, list, sample et pairs"},
+      {{"compile", "only.txt"}, "compile : il faut 2 fichiers"},
+      {{"check", "--bogus", "X.VLX"}, "check : option inconnue « --bogus »"},
+      {{"list", "A.VLX", "B.VLX"}, "list : il faut 1 fichier, « B.VLX » est de trop"},
+      {{"sample", "A.VLX", "--count", "0"}, "sample : --count attend un nombre de 1 à 1000, pas « 0 »"},
+      {{"sample", "A.VLX", "--seed"}, "sample : « --seed » attend une valeur"},
+      {{"pairs", "A.VLX", "--kind", "nimporte"},
+       "pairs : sorte de paires inconnue « nimporte » ; les sortes sont sujet-verbe, verbe-attribut, "
+       "attribut-complement, verbe-objet, objet-complement, deux-objets, complement-sujet, intransitif-complement, "
+       "verbe-objet-complement, verbe-attribut-complement, sujet-objet, sujet-attribut et forme-complement"},
   };
-  for (const auto& [arguments, status] : cases) {
-    SCOPED_TRACE(arguments.empty() ? "(none)" : arguments[0]);
+  for (const auto& [arguments, message] : mistakes) {
+    SCOPED_TRACE(message);
     const auto result = base(arguments);
-    EXPECT_EQ(result.status, status);
-    // Help, and the usage after a wrongly written command, begin the same way.
-    if (status != 1) {
-      EXPECT_NE(result.output.find("Utilisation :\n  varilexe-base compile"), std::string::npos);
-    }
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "varilexe-base : " + message + " ; voir varilexe-base --help\n");
+  }
+  for (const auto& help : {std::vector<std::string>{"--help"}, {"-h"}, {"check", "-h"}}) {
+    const auto result = base(help);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.output.starts_with("Utilisation :\n  varilexe-base compile")) << result.output;
+  }
+  for (const auto& missing : {std::vector<std::string>{"check", "NOWHERE.VLX"}, {"compile", "nowhere.txt", "X.VLX"}}) {
+    const auto result = base(missing);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output.find("voir varilexe-base --help"), std::string::npos) << result.output;
   }
 }
 

@@ -11,6 +11,8 @@ import { Varilexe } from './support/browser.mjs';
 
 const site = useSite();
 const lecon = await fs.readFile(path.join(siteDirectory, 'bases', 'LECON.VLX'));
+// A base all the same, but with subjects only: the program refuses it as incomplete.
+const incomplete = lecon.subarray(0, 3 * 42);
 
 // Keys from the logo to the file list of drive D:.
 const toDriveD = ['x', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'];
@@ -93,9 +95,9 @@ test('a base opened from the file picker is on D:, gives texts, and is still the
   assert.deepEqual(program.errors, []);
 });
 
-test('names that are not DOS names get aliases; a file that is no base gets the report of an incomplete one', async () => {
+test('names that are not DOS names get aliases; an incomplete base gets the program\'s report', async () => {
   const program = await site.open();
-  await openBases(program, [['ma base de classe.vlx', Buffer.from('pas une base du tout\n')]]);
+  await openBases(program, [['ma base de classe.vlx', incomplete]]);
   await program.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 1);
   await program.press(...toDriveD);
   const listed = await listedOnD(program);
@@ -108,7 +110,7 @@ test('names that are not DOS names get aliases; a file that is no base gets the 
 
 test('the same name twice: the second replaces the first once the user agrees; "Retirer" removes it', async () => {
   const program = await site.open();
-  await openBases(program, [['CLASSE.VLX', Buffer.from('pas une base')]]);
+  await openBases(program, [['CLASSE.VLX', incomplete]]);
   await program.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 1);
   const questions = [];
   program.page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
@@ -185,7 +187,7 @@ test('a file keeps its short name while others come and go, and the page shows t
   const program = await site.open();
   await openBases(program, [['ma base.vlx', lecon]]);
   await untilListed(program, 1);
-  await openBases(program, [['ma base 2.vlx', Buffer.from('pas une base')]]);
+  await openBases(program, [['ma base 2.vlx', incomplete]]);
   await untilListed(program, 2);
   assert.deepEqual(await shortNames(program), ['MABASE~1', 'MABASE~2']);
   await program.press(...toDriveD);
@@ -206,6 +208,27 @@ test('a file keeps its short name while others come and go, and the page shows t
   assert.deepEqual(await listedOnD(program), ['[nouveau]', 'MABASE~2', 'ÉLEVEÉ~1'], await program.dump());
   await chooseFile(program, 'ÉLEVEÉ~1');
   await program.waitForText('Choix du mode de production :');
+  assert.deepEqual(program.errors, []);
+});
+
+test('a file under a .VLX name that is no base stays off D:, and the page names it in French', async () => {
+  const program = await site.open();
+  const cases = [
+    ['notes.vlx', Buffer.from('pas une base du tout\n')],
+    ['vide.VLX', Buffer.alloc(0)],
+    ['photo.VLX', Buffer.alloc(300 * 1024, 0xd8)],  // no record ends its text
+    ['coupe.vlx', lecon.subarray(0, 41)],  // not even one whole record
+  ];
+  const message = program.page.locator('#page-message');
+  for (const [name, bytes] of cases) {
+    await drop(program, [[name, bytes]]);
+    await message.filter({ hasText: `Le fichier «\u00a0${name}\u00a0» n’est pas une base de mots\u00a0: il n’a pas été ouvert.` }).waitFor();
+  }
+  await openBases(program, [['CLASSE.VLX', lecon]]);
+  await untilListed(program, 1);
+  assert.deepEqual(await pageList(program), ['CLASSE.VLX']);
+  await program.press(...toDriveD);
+  assert.deepEqual(await listedOnD(program), ['[nouveau]', 'CLASSE'], await program.dump());
   assert.deepEqual(program.errors, []);
 });
 

@@ -141,6 +141,33 @@ test('a lone half of a UTF-16 pair is told for what it is, and a Latin-1 file is
   assert.deepEqual(errors, []);
 });
 
+test('a teacher\'s small faults are told beside their lines as the command tells them', async () => {
+  const { page, errors } = await openTeacherPage();
+  const source = example
+    .replace('[COMPLEMENTS D\'OBJET]', '[Compléments d’objet]')  // a word processor's apostrophe
+    .replace('funny books', 'funny books\ncomics')
+    .replace('what a lovely day!', 'nice day , isn\'t it ?\nwhat a lovely day it is today, Ann');
+  const lines = source.split('\n');
+  const lineOf = (text) => lines.indexOf(text) + 1;
+  await page.locator('#source').fill(source);
+  const expected = [
+    [lines.lastIndexOf('comics') + 1, `« comics » est déjà dans la catégorie (ligne ${lineOf('comics')})`],
+    [lineOf('nice day , isn\'t it ?'), 'espace avant « , » dans « nice day , isn\'t it ? » : en anglais, la ponctuation suit le mot sans espace'],
+    [lineOf('what a lovely day it is today, Ann'), 'phrase non découpée de 34 caractères, 33 au plus'],
+  ];
+  for (const [line, text] of expected) {
+    const note = page.locator(`#notes > div:nth-child(${line})`);
+    await note.filter({ hasText: text }).waitFor();
+  }
+  // Word for word the command's messages, the heading known by both.
+  const { messages } = await command(source, 'MABASE');
+  assert.doesNotMatch(messages, /catégorie inconnue/);
+  const told = (text) => text.split('\n').filter((line) => line.startsWith('exemple-base.txt, ligne '));
+  assert.equal(told(messages).length, 3, messages);
+  assert.deepEqual(told(await page.locator('#messages-text').textContent()), told(messages));
+  assert.deepEqual(errors, []);
+});
+
 test('the base\'s name is a DOS name, checked as it is typed, in French', async () => {
   const { page, errors } = await openTeacherPage();
   const message = page.locator('#name-message');
@@ -148,11 +175,17 @@ test('the base\'s name is a DOS name, checked as it is typed, in French', async 
     // typed, the file name (null: refused)
     ['A/B', null], ['ma base', null], ['NEUFCHARS', null], ['A.B', null], ['', null],
     ['classe', 'CLASSE.VLX'], ['élève', 'ÉLEVE.VLX'], ['cm1_b~2', 'CM1_B~2.VLX'], ['lecon.vlx', 'LECON.VLX'],
+    // DOS takes these for its devices; names that only look like them are names.
+    ['CON', null], ['nul', null], ['Lpt9.vlx', null], ['com1', null], ['aux', null], ['prn', null],
+    ['com10', 'COM10.VLX'], ['lpt0', 'LPT0.VLX'], ['console', 'CONSOLE.VLX'],
   ];
+  const device = (typed) => `« ${typed.replace(/\.vlx$/i, '')} » : sous DOS, ce nom désigne un périphérique ` +
+    '(CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9) et non un fichier ; choisissez un autre nom pour la base.';
   for (const [typed, fileName] of cases) {
     await page.locator('#base-name').fill(typed);
     if (fileName === null) {
-      await message.filter({ hasText: typed === '' ? 'Donnez un nom à la base.' : 'Le nom de la base doit être un nom DOS\u00a0:' }).waitFor();
+      const isDevice = /^(con|nul|aux|prn|com\d|lpt\d)(\.vlx)?$/i.test(typed);
+      await message.filter({ hasText: typed === '' ? 'Donnez un nom à la base.' : isDevice ? device(typed) : 'Le nom de la base doit être un nom DOS\u00a0:' }).waitFor();
       await page.locator('#counts.good').waitFor();
       assert.equal(await page.locator('#open-on-d').isDisabled(), true, typed);
       assert.equal(await page.locator('#download-base').isDisabled(), true, typed);
@@ -171,7 +204,8 @@ test('opening on D: asks before replacing a base of the same DOS name, whatever 
   const program = new Varilexe(await context.newPage());
   await program.page.goto(server.url);
   await program.idle();
-  await program.page.setInputFiles('#base-files', [{ name: 'mabase.vlx', mimeType: 'application/octet-stream', buffer: Buffer.from('pas une base') }]);
+  const lecon = await fs.readFile(path.join(siteDirectory, 'bases', 'LECON.VLX'));
+  await program.page.setInputFiles('#base-files', [{ name: 'mabase.vlx', mimeType: 'application/octet-stream', buffer: lecon }]);
   await program.page.waitForFunction(() => document.querySelectorAll('#user-bases li').length === 1);
 
   const { page, errors } = await openTeacherPage({ context, server });

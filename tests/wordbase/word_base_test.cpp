@@ -4,6 +4,7 @@
 #include "platform/scripted/ScriptedMachine.h"
 #include "support/ScriptedProgram.h"
 #include "wordbase/WordBase.h"
+#include "wordbase/WordBaseCheck.h"
 
 namespace {
 
@@ -107,6 +108,30 @@ TEST_F(WordBaseTest, ALaterSmallerBaseShowsOnlyItsOwnGroups) {
   selectCategory(base, list, CircumstantialComplement);
   EXPECT_EQ(base.groupCount, 12);
   EXPECT_EQ(list.count, 1);
+}
+
+// What may go on drive D: of the browser as a base: any file of whole records, complete
+// or not, and nothing else that ends in .VLX.
+TEST(WordBaseFile, IsAFileOfRecordsWithTheirEndsAndCategories) {
+  const std::string whole = baseWithout({});
+  std::string unknownCode = whole;
+  unknownCode[2 * RecordBytes - 1] = 0x41;
+  std::string full;
+  while (full.size() < MaxBaseBytes) full += whole;
+  std::string noEnd = whole;
+  noEnd.replace(RecordBytes, sizeof(WordGroup::text), sizeof(WordGroup::text), 'x');
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {whole, true},
+      {baseWithout({3, 7}), true},  // incomplete, but a base: the program says so itself
+      {whole + "tail", true},       // bytes after the last record are never read
+      {whole.substr(0, RecordBytes - 1), false},
+      {"", false},
+      {std::string(300, 'a'), false},  // a text
+      {unknownCode, false},
+      {noEnd, false},
+      {full + std::string(100, '\x01'), true},  // beyond what the program reads
+  };
+  for (const auto& [bytes, isBase] : cases) EXPECT_EQ(isWordBaseFile(bytes), isBase) << bytes.substr(0, 60);
 }
 
 }  // namespace

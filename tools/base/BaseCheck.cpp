@@ -13,6 +13,7 @@
 #include "base/VisibleText.h"
 #include "base/WordList.h"
 #include "platform/CodePage437.h"
+#include "platform/dos/DosName.h"
 #include "wordbase/WordBaseText.h"
 
 namespace {
@@ -23,14 +24,14 @@ using Severity = Diagnostic::Severity;
 class GroupChecks {
  public:
   explicit GroupChecks(const CheckSettings& settings) : settings_(settings), log_(settings.strict) {
-    for (const auto& note : settings.notes) log_.add(note, {Severity::Warning, 0, note});
+    for (const auto& note : settings.notes) log_.add({Severity::Warning, 0, note, note});
     std::vector<int> badLines;
     words_ = WordList::read(settings.wordListBytes, badLines);
     for (int line : badLines) {
-      log_.add("ligne de la liste de mots",
-               {Severity::Warning, 0,
+      log_.add({Severity::Warning, 0,
                 "la ligne " + std::to_string(line) + " de " + settings.wordListName +
-                    " n'est pas en UTF-8 : ses mots sont ignorés ; enregistrez la liste en UTF-8"});
+                    " n'est pas en UTF-8 : ses mots sont ignorés ; enregistrez la liste en UTF-8",
+                "ligne de la liste de mots"});
     }
     if (settings.speller) spelling_ = std::make_unique<SpellingCheck>(*settings.speller, words_);
   }
@@ -47,19 +48,20 @@ class GroupChecks {
                                     ? "le programme met lui-même la majuscule du début de phrase"
                                     : "la majuscule est pour les noms propres, les jours, les mois, les langues, "
                                       "les nationalités et « I »";
-        log_.add("majuscule", {Severity::Warning, place,
-                               "majuscule à « " + *word + " » dans « " + text + " » : écrivez « " + lowerCase(*word) +
-                                   " » (" + why + ")"});
+        log_.add(
+            {Severity::Warning, place,
+             "majuscule à « " + *word + " » dans « " + text + " » : écrivez « " + lowerCase(*word) + " » (" + why + ")",
+             "majuscule"});
       }
     }
     if (speller && spelling_->check(text, place, log_)) unknownWords_ = true;
     if (speller && speller->outOfTime()) {
-      log_.add("orthographe vérifiée en partie",
-               {Severity::Warning, place,
+      log_.add({Severity::Warning, place,
                 "l'orthographe n'est vérifiée que jusqu'ici : le dictionnaire a pris plus de " +
                     std::to_string(SpellingSecondsPerFile) +
                     " secondes pour ce fichier (dictionnaire abîmé ou fait pour ralentir ?), les lignes suivantes ne "
-                    "sont pas vérifiées"});
+                    "sont pas vérifiées",
+                "orthographe vérifiée en partie"});
     }
   }
 
@@ -84,12 +86,16 @@ bool endsWithVlx(std::string_view name) {
 
 void checkOutputName(const CheckSettings& settings, MessageLog& log) {
   if (settings.outputName.empty()) return;
+  if (isDosDeviceName(settings.outputName)) {
+    log.add({Severity::Error, 0, deviceNameMessage(settings.outputName), "nom de périphérique"});
+    return;
+  }
   if (const auto warning = dosNameWarning(settings.outputName, settings.outputDirectoryNames)) {
-    log.add("nom DOS", {Severity::Warning, 0, *warning});
+    log.add({Severity::Warning, 0, *warning, "nom DOS"});
   }
   if (!endsWithVlx(settings.outputName)) {
-    log.add("extension",
-            {Severity::Warning, 0, "« " + settings.outputName + " » : le programme ne propose que les fichiers .VLX"});
+    log.add({Severity::Warning, 0, "« " + settings.outputName + " » : le programme ne propose que les fichiers .VLX",
+             "extension"});
   }
 }
 
@@ -113,7 +119,7 @@ CompiledBase compileSource(std::string_view sourceBytes, const CheckSettings& se
   GroupChecks checks(settings);
   const std::string text = sourceAsUtf8(sourceBytes, settings.latin1, checks.log());
   const ParsedSource parsed = parseWordBaseSource(text, settings.allowEmpty);
-  checks.log().addRuleMessages(parsed.diagnostics);
+  checks.log().addAll(parsed.diagnostics);
   for (const auto& group : parsed.groups) checks.check(group.text, group.category, group.line);
   checkOutputName(settings, checks.log());
   CompiledBase compiled;
@@ -125,7 +131,7 @@ CompiledBase compileSource(std::string_view sourceBytes, const CheckSettings& se
 
 CheckReport checkBase(std::string_view baseBytes, const CheckSettings& settings) {
   GroupChecks checks(settings);
-  checks.log().addRuleMessages(checkWordBaseFile(baseBytes, settings.allowEmpty));
+  checks.log().addAll(checkWordBaseFile(baseBytes, settings.allowEmpty));
   const int records = static_cast<int>(baseBytes.size() / RecordBytes);
   for (int r = 0; r < records; ++r) {
     const char* record = baseBytes.data() + r * RecordBytes;
@@ -161,6 +167,12 @@ std::string baseMessages(std::string_view fileName, const CheckReport& report, s
     out += line(place, d);
   }
   return out;
+}
+
+std::string deviceNameMessage(std::string_view name) {
+  return "« " + std::string(name) +
+         " » : sous DOS, ce nom désigne un périphérique (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9) et non un "
+         "fichier ; choisissez un autre nom pour la base";
 }
 
 std::string countsText(const CheckReport& report) {

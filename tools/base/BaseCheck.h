@@ -58,5 +58,8 @@ bool isUtf16Text(std::string_view bytes);
 std::string sourceMessages(std::string_view fileName, const CheckReport& report);
 std::string baseMessages(std::string_view fileName, const CheckReport& report, std::string_view baseBytes);
 
+// Why a base may not be named after a DOS device ("CON.VLX"), for the command and the page.
+std::string deviceNameMessage(std::string_view name);
+
 // "aucune erreur, 2 avertissements".
 std::string countsText(const CheckReport& report);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/CodePage437.h"
+#include "production/ShownSentences.h"
 #include "wordbase/WordBase.h"
 
 namespace {
@@ -13,6 +14,8 @@ struct KindName {
   PairKind kind;
   std::string_view id;
   std::string_view title;
+  std::string_view middle = {};  // the group between, for an abridged list
+  std::string_view ends = {};
 };
 
 constexpr std::array<KindName, PairKindCount> KindNames = {{
@@ -24,6 +27,18 @@ constexpr std::array<KindName, PairKindCount> KindNames = {{
     {PairKind::TwoObjects, "deux-objets", "les deux compléments d'objet d'un verbe qui en prend deux"},
     {PairKind::ComplementSubject, "complement-sujet", "complément circonstanciel en tête et sujet"},
     {PairKind::IntransitiveComplement, "intransitif-complement", "verbe intransitif et complément circonstanciel"},
+    {PairKind::VerbObjectComplement, "verbe-objet-complement",
+     "verbe et complément circonstanciel, avec chaque complément d'objet entre eux", "complément d'objet",
+     "chaque verbe et chaque complément circonstanciel"},
+    {PairKind::VerbAttributeComplement, "verbe-attribut-complement",
+     "verbe et complément circonstanciel, avec chaque attribut entre eux", "attribut",
+     "chaque verbe et chaque complément circonstanciel"},
+    {PairKind::SubjectObject, "sujet-objet", "sujet et complément d'objet, avec chaque verbe transitif entre eux",
+     "verbe", "chaque sujet et chaque complément d'objet"},
+    {PairKind::SubjectAttribute, "sujet-attribut", "sujet et attribut, avec chaque verbe avec attribut entre eux",
+     "verbe", "chaque sujet et chaque attribut"},
+    {PairKind::FormComplement, "forme-complement",
+     "forme du verbe (négation, adverbe de fréquence) et complément circonstanciel"},
 }};
 
 std::size_t lengthOf(const std::vector<std::string_view>& parts) {
@@ -32,22 +47,33 @@ std::size_t lengthOf(const std::vector<std::string_view>& parts) {
   return length;
 }
 
-std::vector<std::string_view> joined(std::vector<std::string_view> first, const std::vector<std::string_view>& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return first;
-}
-
 // The shorter of two candidates; the first one when they are as long.
 void keepShorter(std::vector<std::string_view>& best, std::vector<std::string_view> candidate) {
   if (best.empty() || lengthOf(candidate) < lengthOf(best)) best = std::move(candidate);
 }
 
-int numbered(CategoryIndex singular, int number) { return singular + number; }
-
 }  // namespace
+
+std::vector<std::string_view> BasePairs::joined(std::vector<std::string_view> first,
+                                                const std::vector<std::string_view>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
 
 std::string_view pairKindId(PairKind kind) { return KindNames[static_cast<int>(kind)].id; }
 std::string_view pairKindTitle(PairKind kind) { return KindNames[static_cast<int>(kind)].title; }
+
+std::string_view pairKindMiddle(PairKind kind) { return KindNames[static_cast<int>(kind)].middle; }
+std::string_view pairKindEnds(PairKind kind) { return KindNames[static_cast<int>(kind)].ends; }
+
+std::string pairKindIds() {
+  std::string ids;
+  for (std::size_t k = 0; k < KindNames.size(); ++k) {
+    if (k > 0) ids += k + 1 == KindNames.size() ? " et " : ", ";
+    ids += KindNames[k].id;
+  }
+  return ids;
+}
 
 std::optional<PairKind> pairKindFromId(std::string_view id) {
   for (const auto& name : KindNames) {
@@ -58,13 +84,8 @@ std::optional<PairKind> pairKindFromId(std::string_view id) {
 
 std::string sentenceOf(const std::vector<std::string_view>& parts) {
   std::string line;
-  for (const auto part : parts) {
-    if (part.empty()) continue;
-    if (!line.empty()) line.push_back(' ');
-    line.append(part);
-  }
-  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
-  return cp437ToUtf8(line);
+  for (const auto part : parts) line.append(part).push_back(' ');
+  return cp437ToUtf8(sentenceAsShown(line));
 }
 
 BasePairs::BasePairs(std::string_view baseBytes) {
@@ -184,17 +205,25 @@ uint64_t BasePairs::count(PairKind kind) const {
       return complements * (size(SubjectSingular) + size(SubjectPlural));
     case PairKind::IntransitiveComplement:
       return (size(IntransitiveVerbSingular) + size(IntransitiveVerbPlural)) * complements;
+    default:
+      return distantCount(kind, false);
   }
-  return 0;
 }
 
 uint64_t BasePairs::total() const {
   uint64_t pairs = 0;
-  for (int k = 0; k < PairKindCount; ++k) pairs += count(static_cast<PairKind>(k));
+  for (int k = 0; k < NeighbourKindCount; ++k) pairs += count(static_cast<PairKind>(k));
   return pairs;
 }
 
-void BasePairs::forEach(PairKind kind, const std::function<void(const GroupPair&)>& visit) const {
+bool BasePairs::abridged(PairKind kind) const { return !pairKindMiddle(kind).empty() && count(kind) > LongestFullList; }
+
+uint64_t BasePairs::listed(PairKind kind, bool everyLine) const {
+  if (everyLine || !abridged(kind)) return count(kind);
+  return complete_ ? distantCount(kind, true) : 0;
+}
+
+void BasePairs::forEach(PairKind kind, const std::function<void(const GroupPair&)>& visit, bool everyLine) const {
   if (!complete_) return;
   GroupPair pair{kind, {}, {}};
   const Show show = [&](std::vector<int> records, const std::vector<std::string_view>& parts) {
@@ -219,6 +248,8 @@ void BasePairs::forEach(PairKind kind, const std::function<void(const GroupPair&
       return complementSubjectPairs(show);
     case PairKind::IntransitiveComplement:
       return intransitiveComplementPairs(show);
+    default:
+      return distantPairs(kind, !everyLine && abridged(kind), show);
   }
 }
 

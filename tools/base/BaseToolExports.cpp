@@ -118,4 +118,12 @@ EMSCRIPTEN_KEEPALIVE const char* varilexe_base_dos_name(int nameBytes) {
   last.json = name.find('.') == std::string::npos ? cp437ToUtf8(name) : std::string();
   return last.json.c_str();
 }
+
+// Why the base's name in the input buffer (nameBytes bytes of UTF-8) may not be used
+// because DOS takes it for a device ("CON"); an empty string for any other name.
+EMSCRIPTEN_KEEPALIVE const char* varilexe_base_device_name(int nameBytes) {
+  const std::string_view name = std::string_view(last.input).substr(0, static_cast<std::size_t>(nameBytes));
+  last.json = isDosDeviceName(name) ? deviceNameMessage(name) : std::string();
+  return last.json.c_str();
+}
 }

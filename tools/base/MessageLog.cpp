@@ -5,22 +5,6 @@
 
 namespace {
 
-// The fixed words that open a message, before the first quoted text, number or
-// bracket: "catégorie inconnue [x]" and "catégorie inconnue [y]" are one kind.
-std::string kindOfWording(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const char c = text[end];
-    if ((c >= '0' && c <= '9') || c == '[' || c == '(' || c == ':' || c == ';' || text.substr(end).starts_with("«")) {
-      break;
-    }
-    ++end;
-  }
-  std::string kind(text.substr(0, end));
-  while (!kind.empty() && kind.back() == ' ') kind.pop_back();
-  return kind.empty() ? "divers" : kind;  // a message that opens with a number
-}
-
 // Where a passage quoted between opener and closer ends: at the closer, or at the end.
 std::size_t passageEnd(std::string_view text, std::size_t from, std::string_view closer) {
   const std::size_t end = text.find(closer, from);
@@ -86,12 +70,12 @@ void MessageLog::keep(Diagnostic message) {
   shown_.push_back(std::move(message));
 }
 
-void MessageLog::add(std::string_view kind, Diagnostic message) {
-  if (admit(kind, message.severity)) keep(std::move(message));
+void MessageLog::add(Diagnostic message) {
+  if (admit(message.kind, message.severity)) keep(std::move(message));
 }
 
-void MessageLog::addRuleMessages(const std::vector<Diagnostic>& messages) {
-  for (const auto& message : messages) add(kindOfWording(message.message), message);
+void MessageLog::addAll(const std::vector<Diagnostic>& messages) {
+  for (const auto& message : messages) add(message);
 }
 
 std::vector<Diagnostic> MessageLog::messages() const {
@@ -105,7 +89,8 @@ std::vector<Diagnostic> MessageLog::messages() const {
     const bool many = rest > 1;
     out.push_back({counted.severity, 0,
                    std::to_string(rest) + (many ? " autres messages « " : " autre message « ") + kind +
-                       (many ? " » non affichés" : " » non affiché")});
+                       (many ? " » non affichés" : " » non affiché"),
+                   "messages non affichés"});
   }
   return out;
 }

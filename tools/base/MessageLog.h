@@ -27,10 +27,11 @@ class MessageLog {
   bool admit(std::string_view kind, Diagnostic::Severity severity);
   // Shows a message that admit let through.
   void keep(Diagnostic message);
-  void add(std::string_view kind, Diagnostic message);
+  // Counts the message under its kind, and shows it unless its kind came too often.
+  void add(Diagnostic message);
 
-  // Messages of the rules of a word base, whose kind is read from their wording.
-  void addRuleMessages(const std::vector<Diagnostic>& messages);
+  // Messages made elsewhere (the rules of a word base), each of its own kind.
+  void addAll(const std::vector<Diagnostic>& messages);
 
   // The shown messages by place (those of the whole file last), then one line for each
   // kind that was cut short.

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/BasePairs.h"
-#include "base/SentenceRecords.h"
 #include "platform/CodePage437.h"
 #include "platform/headless/OfflineMachine.h"
 #include "production/Generator.h"
+#include "production/ShownSentences.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
 
 namespace {
+
+// The number of a group's record in the file, from 0.
+int recordOf(const WordBase& base, const WordGroup* group) {
+  return static_cast<int>((reinterpret_cast<const uint8_t*>(group) - base.buffer.data()) / RecordBytes);
+}
 
 // The same bytes as loadWordBase would read from the file.
 void fillWordBase(WordBase& base, std::string_view bytes) {
@@ -19,19 +23,6 @@ void fillWordBase(WordBase& base, std::string_view bytes) {
   std::memcpy(base.buffer.data(), bytes.data(), size);
   base.byteCount = static_cast<uint16_t>(size);
   base.groupCount = static_cast<uint16_t>(size / RecordBytes);
-}
-
-// The laid-out sentence holds filler blanks for the 40-column window; on one line they
-// go, and the first letter takes the capital that the screen gives it.
-std::string asOneLine(const char* laidOut) {
-  std::string line;
-  for (const char* p = laidOut; *p != '\0'; ++p) {
-    if (*p == ' ' && (line.empty() || line.back() == ' ')) continue;
-    line.push_back(*p);
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 32);
-  return cp437ToUtf8(line);
 }
 
 }  // namespace
@@ -49,13 +40,11 @@ std::optional<std::vector<SampledSentence>> sampleSentencesWithRecords(std::stri
   uint8_t previous = NoConstruction;
   for (int i = 0; i < count; ++i) {
     previous = chooseConstruction(*program, previous);
-    const SentenceRecords replayed = replaySentence(program->wordBase, program->production.random, previous);
     composeSentence(*program, previous, *draft);
-    sentences.push_back({asOneLine(draft->c_str()), replayed.records});
-    // The replay draws as the generator does; a sentence it cannot rebuild would name
-    // other groups than those printed.
-    std::vector<std::string_view> parts(replayed.parts.begin(), replayed.parts.end());
-    if (sentenceOf(parts) != sentences.back().text) sentences.back().records.clear();
+    SampledSentence sentence{cp437ToUtf8(sentenceAsShown(draft->c_str())), {}};
+    for (int g = 0; g < draft->groupCount; ++g)
+      sentence.records.push_back(recordOf(program->wordBase, draft->groups[g]));
+    sentences.push_back(std::move(sentence));
   }
   return sentences;
 }

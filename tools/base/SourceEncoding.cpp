@@ -150,9 +150,9 @@ std::string sourceAsUtf8(std::string_view bytes, bool latin1, MessageLog& log) {
   if (bytes.starts_with(ByteOrderMark)) bytes.remove_prefix(ByteOrderMark.size());
   if (latin1) {
     if (hasNonAscii(bytes) && firstInvalidUtf8(bytes) == std::string_view::npos) {
-      log.add("fichier en UTF-8 lu en Latin-1",
-              {Diagnostic::Severity::Warning, 0,
-               "le fichier est en UTF-8 : lu en Latin-1 avec --latin1, ses accents deviennent d'autres caractères"});
+      log.add({Diagnostic::Severity::Warning, 0,
+               "le fichier est en UTF-8 : lu en Latin-1 avec --latin1, ses accents deviennent d'autres caractères",
+               "fichier en UTF-8 lu en Latin-1"});
     }
     return latin1AsUtf8(bytes);
   }
@@ -168,11 +168,11 @@ std::string sourceAsUtf8(std::string_view bytes, bool latin1, MessageLog& log) {
     const std::size_t bad = firstInvalidUtf8(line);
     const std::size_t replaced = line.find(ReplacementCharacter);
     if (bad != std::string_view::npos) {
-      log.add("texte qui n'est pas en UTF-8",
-              {Diagnostic::Severity::Error, lineNumber, notUtf8Message(line, bad, latin1File)});
+      log.add({Diagnostic::Severity::Error, lineNumber, notUtf8Message(line, bad, latin1File),
+               "texte qui n'est pas en UTF-8"});
     } else if (replaced != std::string_view::npos) {
-      log.add("caractère de remplacement",
-              {Diagnostic::Severity::Error, lineNumber, replacementMessage(line, replaced)});
+      log.add(
+          {Diagnostic::Severity::Error, lineNumber, replacementMessage(line, replaced), "caractère de remplacement"});
     } else {
       text += line;
     }

@@ -5,10 +5,13 @@
 #include "base/GroupWords.h"
 #include "base/MessageLog.h"
 #include "base/Speller.h"
+#include "base/UnfitWords.h"
 #include "base/Utf8Text.h"
 #include "base/WordList.h"
 
 namespace {
+
+constexpr const char* UnknownWord = "mot inconnu du dictionnaire";
 
 constexpr std::size_t MaxSuggestions = 3;
 
@@ -44,7 +47,7 @@ std::string SpellingCheck::suggestionsFor(const std::string& word) {
   std::size_t count = 0;
   for (const auto& suggestion : speller_.suggestions(word)) {
     if (count == MaxSuggestions) break;
-    if (capitalsInside(suggestion) && !capitalsInside(word)) continue;
+    if ((capitalsInside(suggestion) && !capitalsInside(word)) || unfitForClass(suggestion)) continue;
     text += (count++ == 0 ? "" : ", ") + suggestion;
   }
   text = text.empty() ? "aucune suggestion" : (count > 1 ? "suggestions : " : "suggestion : ") + text;
@@ -57,9 +60,9 @@ bool SpellingCheck::check(std::string_view utf8, int place, MessageLog& log) {
   for (const auto& [word, hasDigits] : groupWords(utf8)) {
     if (hasDigits || known(word) || !told.insert(word).second) continue;
     unknown = true;
-    if (!log.admit("mot inconnu du dictionnaire", Diagnostic::Severity::Warning)) continue;
+    if (!log.admit(UnknownWord, Diagnostic::Severity::Warning)) continue;
     log.keep({Diagnostic::Severity::Warning, place,
-              "mot inconnu du dictionnaire « " + word + " » (" + suggestionsFor(word) + ")"});
+              "mot inconnu du dictionnaire « " + word + " » (" + suggestionsFor(word) + ")", UnknownWord});
   }
   return unknown;
 }

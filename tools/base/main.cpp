@@ -49,14 +49,18 @@ constexpr const char* Usage =
     "      écrit N phrases (10 par défaut) faites comme le programme les fait avec la base ;\n"
     "      le même nombre S redonne les mêmes phrases ; avec --lignes, chaque phrase est\n"
     "      suivie des lignes de ses groupes dans le texte source\n"
-    "  varilexe-base pairs BASE.VLX [--kind SORTE] [--compte | --phrases]\n"
+    "  varilexe-base pairs BASE.VLX [--kind SORTE] [--compte | --phrases] [--toutes]\n"
     "      écrit chaque paire de groupes que le programme peut mettre côte à côte, dans la\n"
-    "      phrase la plus courte qui la contient, avec les lignes de ses groupes ;\n"
-    "      --compte n'écrit que le nombre de paires de chaque sorte, --phrases les phrases\n"
+    "      phrase la plus courte qui la contient, avec les lignes de ses groupes, puis les\n"
+    "      groupes éloignés d'une place, avec chaque groupe qui peut se mettre entre eux ;\n"
+    "      une liste de groupes éloignés de plus de 3000 phrases est abrégée (une phrase\n"
+    "      par paire, le groupe du milieu changeant de l'une à l'autre) sauf avec --toutes ;\n"
+    "      --compte n'écrit que le nombre de phrases de chaque sorte, --phrases les phrases\n"
     "      sans les lignes (pour garder une liste dont la comparaison montre les paires\n"
     "      qui changent). SORTE : sujet-verbe, verbe-attribut, attribut-complement,\n"
-    "      verbe-objet, objet-complement, deux-objets, complement-sujet ou\n"
-    "      intransitif-complement\n"
+    "      verbe-objet, objet-complement, deux-objets, complement-sujet,\n"
+    "      intransitif-complement, verbe-objet-complement, verbe-attribut-complement,\n"
+    "      sujet-objet, sujet-attribut ou forme-complement\n"
     "\n"
     "Option de sample --lignes et de pairs :\n"
     "  --source FICHIER    le texte source de la base ; par défaut BASE.txt à côté de la\n"
@@ -80,10 +84,14 @@ constexpr const char* Usage =
 // names come from the command line and may hold anything.
 void tell(std::ostream& out, const std::string& text) { out << visibleText(text) << "\n"; }
 
+// One line for a wrongly written command: what is wrong, and where the usage is told.
 int usageError(const std::string& message) {
-  std::cerr << visibleText("varilexe-base : " + message) << "\n\n" << Usage;
+  tell(std::cerr, "varilexe-base : " + message + " ; voir varilexe-base --help");
   return ExitUsage;
 }
+
+// What the user typed, as a message quotes it.
+std::string typed(const std::string& word) { return "« " + word + " »"; }
 
 int fileError(const std::string& file, const std::string& problem) {
   tell(std::cerr, file + " : erreur : " + problem);
@@ -106,12 +114,12 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
       arguments.flags.insert(word);
     } else if (valued.count(word)) {
       if (i + 1 == words.size()) {
-        problem = word + " attend une valeur";
+        problem = typed(word) + " attend une valeur";
         return false;
       }
       arguments.values[word] = words[++i];
     } else if (word.starts_with("-") && word.size() > 1) {
-      problem = "option inconnue " + word;
+      problem = "option inconnue " + typed(word);
       return false;
     } else {
       arguments.files.push_back(word);
@@ -119,6 +127,7 @@ bool readArguments(const std::vector<std::string>& words, std::size_t fileCount,
   }
   if (arguments.files.size() != fileCount) {
     problem = "il faut " + std::to_string(fileCount) + (fileCount == 1 ? " fichier" : " fichiers");
+    if (arguments.files.size() > fileCount) problem += ", " + typed(arguments.files[fileCount]) + " est de trop";
     return false;
   }
   return true;
@@ -320,8 +329,7 @@ void printSentencesWithLines(const std::string& basePath, const std::string& byt
   for (const auto& sentence : sentences) {
     std::cout << sentence.text << "\n";
     if (!source.known()) continue;
-    // The groups are not known when the generator's draws could not be followed.
-    std::cout << "    " << (sentence.records.empty() ? "lignes inconnues" : placesOf(source, sentence.records)) << "\n";
+    std::cout << "    " << placesOf(source, sentence.records) << "\n";
   }
 }
 
@@ -337,10 +345,10 @@ int sample(const std::vector<std::string>& words) {
   long long count = 10;
   long long seed = static_cast<long long>(std::time(nullptr)) & 0xFFFFFFFF;
   if (arguments.values.count("--count") && !readNumber(arguments.values["--count"], 1, 1000, count)) {
-    return usageError("sample : --count attend un nombre de 1 à 1000");
+    return usageError("sample : --count attend un nombre de 1 à 1000, pas " + typed(arguments.values["--count"]));
   }
   if (arguments.values.count("--seed") && !readNumber(arguments.values["--seed"], 0, 0xFFFFFFFF, seed)) {
-    return usageError("sample : --seed attend un nombre positif");
+    return usageError("sample : --seed attend un nombre positif, pas " + typed(arguments.values["--seed"]));
   }
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
@@ -357,37 +365,56 @@ int sample(const std::vector<std::string>& words) {
 
 std::string pairCount(uint64_t count) { return std::to_string(count) + (count > 1 ? " paires" : " paire"); }
 
-// "LECON.VLX : 16234 paires : sujet-verbe 3012, verbe-attribut 408, ..."
+std::string sentenceCount(uint64_t count) { return std::to_string(count) + (count > 1 ? " phrases" : " phrase"); }
+
+// "LECON.VLX : 8397 paires : sujet-verbe 3828, ... ; groupes éloignés : verbe-objet-complement 6061, ..."
 void printPairCounts(const std::string& basePath, const BasePairs& pairs) {
   std::string line = basePath + " : " + pairCount(pairs.total()) + " :";
   for (int k = 0; k < PairKindCount; ++k) {
     const auto kind = static_cast<PairKind>(k);
-    line += (k == 0 ? " " : ", ") + std::string(pairKindId(kind)) + " " + std::to_string(pairs.count(kind));
+    line += k == NeighbourKindCount ? " ; groupes éloignés : " : k == 0 ? " " : ", ";
+    line += std::string(pairKindId(kind)) + " " + std::to_string(pairs.count(kind));
   }
   tell(std::cout, line);
 }
 
+// "[sujet-objet] sujet et complément d'objet, ... : 19380 phrases ; liste abrégée : ..."
+std::string pairsHeading(const BasePairs& pairs, PairKind kind, bool everyLine) {
+  std::string heading = "[" + std::string(pairKindId(kind)) + "] " + std::string(pairKindTitle(kind)) + " : ";
+  if (static_cast<int>(kind) < NeighbourKindCount) return heading + pairCount(pairs.count(kind));
+  heading += sentenceCount(pairs.count(kind));
+  if (everyLine || !pairs.abridged(kind)) return heading;
+  return heading + " ; liste abrégée : " + sentenceCount(pairs.listed(kind, false)) + ", une pour " +
+         std::string(pairKindEnds(kind)) + ", avec d'une phrase à l'autre un autre " +
+         std::string(pairKindMiddle(kind)) + " (--toutes les écrit toutes)";
+}
+
 // Without a source, places are the records' numbers; without places, the sentences alone.
-void printPairs(const BasePairs& pairs, PairKind kind, const SourceLines* source) {
-  std::cout << "\n[" << pairKindId(kind) << "] " << pairKindTitle(kind) << " : " << pairCount(pairs.count(kind))
-            << "\n";
-  pairs.forEach(kind, [source](const GroupPair& pair) {
-    if (source != nullptr) std::cout << placesOf(*source, pair.records) << " : ";
-    std::cout << pair.sentence << "\n";
-  });
+void printPairs(const BasePairs& pairs, PairKind kind, const SourceLines* source, bool everyLine) {
+  std::cout << "\n" << pairsHeading(pairs, kind, everyLine) << "\n";
+  pairs.forEach(
+      kind,
+      [source](const GroupPair& pair) {
+        if (source != nullptr) std::cout << placesOf(*source, pair.records) << " : ";
+        std::cout << pair.sentence << "\n";
+      },
+      everyLine);
 }
 
 int pairsOfBase(const std::vector<std::string>& words) {
   Arguments arguments;
   std::string problem;
-  if (!readArguments(words, 1, {"--compte", "--phrases"}, {"--kind", "--source"}, arguments, problem)) {
+  if (!readArguments(words, 1, {"--compte", "--phrases", "--toutes"}, {"--kind", "--source"}, arguments, problem)) {
     return usageError("pairs : " + problem);
   }
   const bool withPlaces = !arguments.flags.count("--phrases");
   std::optional<PairKind> onlyKind;
   if (arguments.values.count("--kind")) {
     onlyKind = pairKindFromId(arguments.values["--kind"]);
-    if (!onlyKind) return usageError("pairs : sorte de paires inconnue " + arguments.values["--kind"]);
+    if (!onlyKind) {
+      return usageError("pairs : sorte de paires inconnue " + typed(arguments.values["--kind"]) +
+                        " ; les sortes sont " + pairKindIds());
+    }
   }
   const std::string& basePath = arguments.files[0];
   const auto bytes = readWholeFile(basePath, MaxInputBytes, problem);
@@ -410,7 +437,9 @@ int pairsOfBase(const std::vector<std::string>& words) {
   }
   for (int k = 0; k < PairKindCount; ++k) {
     const auto kind = static_cast<PairKind>(k);
-    if (!onlyKind || kind == *onlyKind) printPairs(pairs, kind, withPlaces ? &source : nullptr);
+    if (!onlyKind || kind == *onlyKind) {
+      printPairs(pairs, kind, withPlaces ? &source : nullptr, arguments.flags.count("--toutes") > 0);
+    }
   }
   return ExitOk;
 }
@@ -419,7 +448,7 @@ int pairsOfBase(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) return usageError("commande manquante");
+  if (words.empty()) return usageError("commande manquante (compile, check, list, sample ou pairs)");
   const std::string& command = words[0];
   const std::vector<std::string> rest(words.begin() + 1, words.end());
   const bool help =
@@ -437,5 +466,6 @@ int main(int argc, char** argv) {
   if (command == "check") return check(rest);
   if (command == "sample") return sample(rest);
   if (command == "pairs") return pairsOfBase(rest);
-  return usageError("commande inconnue " + command);
+  return usageError("commande inconnue " + typed(command) +
+                    " ; les commandes sont compile, check, list, sample et pairs");
 }

@@ -125,6 +125,12 @@ std::string dosUpperCase(std::string_view text) {
   return out;
 }
 
+bool isDosDeviceName(std::string_view name) {
+  const std::string stem = dosUpperCase(name.substr(0, name.find('.')));
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+}
+
 bool isDosName(std::string_view text) {
   const std::size_t dot = text.find('.');
   const std::string_view base = text.substr(0, dot);

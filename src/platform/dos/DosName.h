@@ -19,6 +19,11 @@ bool isDosNameByte(uint8_t byte);
 // their plain capital (è to E). Names are compared without regard to case through it.
 std::string dosUpperCase(std::string_view text);
 
+// Whether DOS takes the name for one of its devices (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9), whatever its case and its extension: "con.vlx" opens the screen and
+// keyboard, not a file, so no file may be given such a name.
+bool isDosDeviceName(std::string_view name);
+
 // Whether text (code page 437 bytes) is a DOS name as the directory search gives it.
 bool isDosName(std::string_view text);
 

@@ -5,11 +5,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/web/DriveRoots.h"
 #include "platform/web/UserDriveNames.h"
+#include "wordbase/WordBaseCheck.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ struct NameBuffers {
   std::string answer;
 };
 NameBuffers names;
+
+std::string fileBytes;  // the start of a file the page would put on D:, as the program reads it
 
 }  // namespace
 
@@ -60,4 +64,15 @@ EMSCRIPTEN_KEEPALIVE const char* varilexe_drive_bases(int drive) {
     names.answer += name + "\n";
   return names.answer.c_str();
 }
+
+// A buffer for the first bytes of a file of size bytes: as many as the program reads of
+// a base, which varilexe_file_input_size tells.
+EMSCRIPTEN_KEEPALIVE char* varilexe_file_input(int size) {
+  fileBytes.assign(std::min<std::size_t>(static_cast<std::size_t>(size), MaxBaseBytes), '\0');
+  return fileBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int varilexe_file_input_size() { return static_cast<int>(fileBytes.size()); }
+
+// 1 when the bytes in that buffer are a word base, 0 when the file is something else.
+EMSCRIPTEN_KEEPALIVE int varilexe_is_word_base() { return isWordBaseFile(fileBytes) ? 1 : 0; }
 }
