@@ -160,9 +160,10 @@ test('a teacher\'s small faults are told beside their lines as the command tells
     await note.filter({ hasText: text }).waitFor();
   }
   // Word for word the command's messages, the heading known by both.
-  const { messages } = await command(source, 'MABASE');
+  // The page names the file the teacher writes once the example is changed.
+  const { messages } = await command(source, 'MABASE', 'MABASE.txt');
   assert.doesNotMatch(messages, /catégorie inconnue/);
-  const told = (text) => text.split('\n').filter((line) => line.startsWith('exemple-base.txt, ligne '));
+  const told = (text) => text.split('\n').filter((line) => line.startsWith('MABASE.txt, ligne '));
   assert.equal(told(messages).length, 3, messages);
   assert.deepEqual(told(await page.locator('#messages-text').textContent()), told(messages));
   assert.deepEqual(errors, []);
