@@ -10,7 +10,7 @@ export interface FileSystem {
   analyzePath(path: string): { exists: boolean };
 }
 
-// The page's side of the browser machine (src/platform/web/PageImports.h).
+// The page's side of the browser machine (src/machines/web/PageImports.h).
 export interface PageCalls {
   show(memory: Uint8Array, column: number, row: number, firstLine: number, lastLine: number): void;
   takeConsoleByte(): number;
@@ -26,7 +26,7 @@ interface EmscriptenModule {
   stringToUTF8(text: string, address: number, size: number): void;
 }
 
-// The program's exports (src/platform/web/PageExports.cpp).
+// The program's exports (src/machines/web/PageExports.cpp).
 export interface Program extends EmscriptenModule {
   FS: FileSystem;
   addRunDependency(id: string): void;
@@ -40,7 +40,7 @@ export interface Program extends EmscriptenModule {
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
-  // Drive D:'s names (src/platform/web/UserDriveExports.cpp).
+  // Drive D:'s names (src/machines/web/UserDriveExports.cpp).
   lengthBytesUTF8(text: string): number;
   _varilexe_names_input(size: number): number;
   _varilexe_dos_name(): number;
@@ -58,7 +58,7 @@ export interface ProgramConfig extends Partial<Program> {
 
 export type ProgramFactory = (config: ProgramConfig) => Promise<Program>;
 
-// The teachers' word-base tool (src/platform/web/BaseToolExports.cpp).
+// The teachers' word-base tool (src/machines/web/BaseToolExports.cpp).
 export interface BaseTool extends EmscriptenModule {
   UTF8ToString(address: number, length?: number): string;
   lengthBytesUTF8(text: string): number;

@@ -12,8 +12,14 @@
 #   editing             the text editor and printing
 #   driver              the production driver, over the modes, the editor and printing
 #   frame               the program's top: start-up, the selection cycle, shutdown
-#   platform/headless, platform/scripted, platform/terminal, platform/web
-#                       the machines and the editions' entries, above the whole program
+#   machines            what the machines share: display memory, the spooler's text
+#   machines/headless   the machines without a terminal
+#   machines/scripted   the machine that tests drive
+#   machines/terminal/session, display, keys, printing
+#                       the terminal machine's parts: its hold on the terminal, the display,
+#                       the keys, the spooler
+#   machines/terminal   the terminal machine and the terminal edition's entry
+#   machines/web        the browser machine and the browser edition's entry
 # Besides:
 #  - every folder of src/ has its place in the order, and the folders form no cycle;
 #  - every header a file of src/ includes is a file of src/ (no tool's header);
@@ -25,7 +31,8 @@ src=${1:?usage: check_layers.sh SOURCE_DIR}/src
 cd "$src" || exit 2
 
 layers=(platform platform/dos ui wordbase state selector production editing driver frame
-  platform/headless platform/scripted platform/terminal platform/web)
+  machines machines/headless machines/scripted machines/terminal/session machines/terminal/display
+  machines/terminal/keys machines/terminal/printing machines/terminal machines/web)
 program_top=frame
 
 declare -A rank

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "frame/Frame.h"
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "state/Program.h"
 #include "support/TemporaryDirectory.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/TerminalSession.h"
-#include "platform/terminal/WindowSizeRequest.h"
+#include "machines/terminal/display/WindowSizeRequest.h"
+#include "machines/terminal/session/TerminalSession.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
 #include "terminal/PtyWalks.h"

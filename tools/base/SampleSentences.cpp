@@ -5,8 +5,8 @@
 
 #include "base/BasePairs.h"
 #include "base/SentenceRecords.h"
+#include "machines/headless/OfflineMachine.h"
 #include "platform/CodePage437.h"
-#include "platform/headless/OfflineMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
