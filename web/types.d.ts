@@ -36,6 +36,7 @@ export interface Program extends EmscriptenModule {
   _varilexe_key_text_size(): number;
   _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
   _varilexe_text_digest(): number;
+  _varilexe_console_bytes_read(): number;
   UTF8ToString(address: number, length?: number): string;
   _varilexe_text(): number;
   _varilexe_text_place(): number;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "editing/EditorCommands.h"
 #include "editing/EditorLayout.h"
 #include "platform/CodePage437.h"
 #include "ui/Legend.h"
+#include "ui/ProgramKeys.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/TitleBar.h"
@@ -17,24 +19,16 @@ using namespace Windows;
 using EditorLayout::Height;
 using EditorLayout::Width;
 
-constexpr char UpArrow = 0x18, DownArrow = 0x19, RightArrow = 0x1A, LeftArrow = 0x1B;
 constexpr int LegendTop = 4;
 
-// The labels are built with their arrow glyphs, so nothing is patched at entry.
+// The commands' labels, each with the names of its keys.
 const std::vector<LegendEntry>& editLegend() {
-  static const std::vector<LegendEntry> entries = {
-      {cp437("Quitter les modifications"), "ESC"},
-      {cp437("Déplacer le curseur"), {UpArrow, ' ', DownArrow, ' ', RightArrow, ' ', LeftArrow}},
-      {cp437("Mode insersion/recouvrement"), "INS"},
-      {cp437("Effacer lettre sous curseur"), "DEL"},
-      {cp437("Effacer lettre av. curseur"), "BACKSP"},
-      {cp437("Déplacer une Phrase"), "CTRL/P"},
-      {cp437("Déplacer un mot"), "CTRL/D"},
-      {cp437("Supprimer une phrase"), "CTRL/S"},
-      {cp437("Curseur déb. phrase suiv."), std::string("CTRL/") + RightArrow},
-      {cp437("Curseur déb. phrase préce."), std::string("CTRL/") + LeftArrow},
-      {cp437("Curseur fin phrase suiv"), "ENTREE"},
-  };
+  static const std::vector<LegendEntry> entries = [] {
+    std::vector<LegendEntry> built;
+    for (const EditorCommand& command : editorCommands())
+      built.push_back({cp437(command.action), legendKeys(command.keys)});
+    return built;
+  }();
   return entries;
 }
 
@@ -95,9 +89,9 @@ void drawEditLegend(WindowTable& windowTable) { drawLegend(windowTable, LegendTo
 
 // The arrows stand in the middle of the key column, "ENTREE" fills it.
 void drawPositionLegend(WindowTable& windowTable, const std::string& forwardLabel, const std::string& backwardLabel) {
-  const LegendEntry entries[] = {{forwardLabel, std::string(1, RightArrow)},
-                                 {backwardLabel, std::string(1, LeftArrow)},
-                                 {"Validation de la position", "ENTREE"}};
+  const LegendEntry entries[] = {{forwardLabel, legendKeys({Key::Right})},
+                                 {backwardLabel, legendKeys({Key::Left})},
+                                 {"Validation de la position", legendKeys({Key::Enter})}};
   drawLegend(windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 

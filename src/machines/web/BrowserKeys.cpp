@@ -1,11 +1,10 @@
 #include "machines/web/BrowserKeys.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "platform/CodePage437.h"
 #include "platform/PcKeyboard.h"
+#include "ui/ProgramKeys.h"
 
 namespace {
 
@@ -104,36 +103,22 @@ std::string consoleBytesOfBrowserKey(const BrowserKey& key) {
 
 namespace {
 
-constexpr uint8_t ReadScanCodes[] = {
-    0x48, 0x50, 0x4B, 0x4D,  // the arrows
-    0x73, 0x74,              // Ctrl+Left, Ctrl+Right
-    0x52, 0x53,              // Insert, Delete
-    0x3B, 0x3C,              // F1, F2
-};
-constexpr char CtrlD = 0x04, CtrlP = 0x10, CtrlS = 0x13;
+// The key the console bytes make, as the key reader sees them.
+Key keyOfConsoleBytes(const std::string& bytes) {
+  if (bytes.size() == 2 && bytes[0] == '\0') return Key::extended(static_cast<uint8_t>(bytes[1]));
+  return bytes.size() == 1 ? Key::character(static_cast<uint8_t>(bytes[0])) : Key();
+}
 
+// A typed character, or a key of the program's table pressed as the table names it: a
+// control character counts from its own key only (Ctrl+H is not Backspace), Ctrl with a
+// letter from whatever the layout shows on the letter's key.
 bool programReads(const BrowserKey& key, const std::string& bytes) {
-  const auto first = static_cast<uint8_t>(bytes[0]);
-  if (bytes.size() == 2) {
-    const auto scan = static_cast<uint8_t>(bytes[1]);
-    return first == 0 && std::find(std::begin(ReadScanCodes), std::end(ReadScanCodes), scan) != std::end(ReadScanCodes);
-  }
-  if (first >= 0x20) return true;  // a typed character
-  // A control character counts from its own key only: Ctrl+H is not Backspace.
-  switch (first) {
-    case CarriageReturn:
-      return key.key == "Enter";
-    case Backspace:
-      return key.key == "Backspace";
-    case Escape:
-      return key.key == "Escape";
-    case CtrlD:
-    case CtrlP:
-    case CtrlS:
-      return key.key.size() == 1;
-    default:
-      return false;
-  }
+  const Key read = keyOfConsoleBytes(bytes);
+  if (read.isTypedCharacter()) return true;
+  const std::optional<ProgramKey> entry = programKey(read);
+  if (!entry) return false;
+  if (entry->ctrl && entry->keyName.size() == 1) return singleCharacter(key.key).has_value();
+  return key.key == entry->keyName;
 }
 
 }  // namespace

@@ -25,6 +25,5 @@ std::string consoleBytesOfBrowserKey(const BrowserKey& key);
 
 // The console bytes of a key that the program's screens read, empty for any other key,
 // which the page then leaves to the browser (reload, find, history, focus moves...):
-// the typed characters, Enter, Escape, Backspace, the arrows and Ctrl+arrows, Insert,
-// Delete, F1, F2 and the editor's Ctrl+P, Ctrl+S and Ctrl+D.
+// the typed characters and the keys of the program's table (ui/ProgramKeys.h).
 std::string programBytesOfBrowserKey(const BrowserKey& key);

@@ -32,6 +32,7 @@ uint8_t WebMachine::readConsoleChar() {
   }
   // The logo shows while the site's bases are fetched; what follows it lists them.
   varilexe_wait_for_site_files();
+  ++consoleBytesRead_;
   return static_cast<uint8_t>(byte);
 }
 

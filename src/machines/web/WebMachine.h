@@ -7,6 +7,7 @@
 // key-waiting test, in a pause), as on the terminal. While it waits, the program is
 // suspended and the page's event loop runs.
 
+#include <cstdint>
 #include <string>
 
 #include "machines/DisplayMemoryMachine.h"
@@ -28,10 +29,13 @@ class WebMachine : public DisplayMemoryMachine {
 
   // Draws display memory now (the page's last picture once the program has ended).
   void show();
+  // The console bytes the program has read since the start.
+  uint32_t consoleBytesRead() const { return consoleBytesRead_; }
 
  private:
   DosFileSystem files_;
   WebPrinter printer_;
   std::string siteDirectory_;
   int pendingByte_ = -1;  // taken from the page by keyWaiting, not yet read
+  uint32_t consoleBytesRead_ = 0;
 };

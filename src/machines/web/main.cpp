@@ -25,6 +25,7 @@ constexpr const char* BasesDirectory = "/bases";
 constexpr const char* UserDirectory = "/user";
 
 const Program* running = nullptr;  // the program of this start, for the page's questions
+const WebMachine* runningMachine = nullptr;
 
 void setUpDrives(WebMachine& machine) {
   mkdir(UserDirectory, 0755);
@@ -51,9 +52,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t varilexe_text_digest() {
   return digest;
 }
 
+// The console bytes the program of this start has read: a test learns from it that a
+// key it gave the page reached the program.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t varilexe_console_bytes_read() {
+  return runningMachine == nullptr ? 0 : runningMachine->consoleBytesRead();
+}
+
 int main() {
   for (;;) {
     WebMachine machine(SiteDirectory);
+    runningMachine = &machine;
     setUpDrives(machine);
     {
       Program program(machine);
@@ -65,5 +73,6 @@ int main() {
     }
     machine.show();
     varilexe_wait_for_restart();
+    runningMachine = nullptr;
   }
 }
