@@ -16,14 +16,21 @@ namespace {
 
 using namespace Windows;
 
-constexpr uint16_t EditLegendLeft = 45, LegendLeft = 46, LegendRight = 79;
+constexpr uint16_t EditLegendLeft = DefaultLegendArea.left - 1;
+
+// The editor's legend starts one column further left than the others, for as long as
+// the editor runs; its rows are each legend's own.
+Window editLegendArea(const WindowTable& windowTable) {
+  Window area = windowTable.windows[LegendBox];
+  area.left = EditLegendLeft;
+  area.right = DefaultLegendArea.right;
+  return area;
+}
 
 void startEditing(Program& program) {
   WindowTable& windowTable = program.windowTable;
   EditState& e = program.edit;
   drawEditTitleBar(windowTable);
-  windowTable.windows[LegendBox].left = EditLegendLeft;
-  windowTable.windows[LegendBox].right = LegendRight;
   windowTable.currentWindow = TextWindow;
   e = EditState{};
   for (int i = 0; i < program.text.sentenceCount; ++i) e.textSize += program.text.table[i].size;
@@ -64,6 +71,7 @@ bool handleKey(Program& program, Key key) {
 void editText(Program& program) {
   // The driver enters the editor only with a text; without one there is nothing to edit.
   if (program.text.sentenceCount == 0) return;
+  const WindowBoundsScope legend(program.windowTable, LegendBox, editLegendArea(program.windowTable));
   startEditing(program);
   for (;;) {
     program.edit.cursorPtr = cursorAddress(program);
@@ -73,6 +81,5 @@ void editText(Program& program) {
   }
   program.textShown.showProduction(program.text.sentenceCount);
   clearWindow(program.windowTable, MessageLine, Colour::BlackOnGrey);
-  program.windowTable.windows[LegendBox].left = LegendLeft;
   hideCursor(program.windowTable);
 }
