@@ -89,8 +89,15 @@ bool previousSentence(Program& program, Key) {
   return false;
 }
 
+// To the terminator of the next sentence, or of the current one when it is the last:
+// two jumps to a sentence's start and a step back. The cursor goes to each start at
+// once, so that a text taller than the window is shown around it on the way.
 bool endOfNextSentence(Program& program, Key) {
-  toEndOfNextSentence(program);
+  for (int jump = 0; jump < 2; ++jump) {
+    toNextSentence(program, program.text.sentenceCount);
+    placeCursor(program);
+  }
+  stepCursor(program, Direction::Left);
   redisplayText(program);
   return false;
 }

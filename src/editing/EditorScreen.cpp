@@ -41,8 +41,9 @@ bool adjustView(Program& program) {
   EditState& e = program.edit;
   const int lastCursorRow = e.curSentence == program.text.sentenceCount ? Height + 1 : Height;
   int first = std::min<int>(e.firstRowShown, std::max(0, textRows(program) - Height));
-  if (e.editRow - first > lastCursorRow) first = e.editRow - lastCursorRow;
-  if (e.editRow - first < 1) first = e.editRow - 1;
+  const int row = editRow(program);
+  if (row - first > lastCursorRow) first = row - lastCursorRow;
+  if (row - first < 1) first = row - 1;
   if (first == e.firstRowShown) return false;
   e.firstRowShown = static_cast<uint16_t>(first);
   clearWindow(program.windowTable, TextWindow, Colour::BlackOnGrey);
@@ -104,8 +105,8 @@ bool placeCursor(Program& program) {
   const bool moved = adjustView(program);
   if (moved) drawText(program, program.edit.shownSentence);
   const Window& w = program.windowTable.windows[TextWindow];
-  const EditState& e = program.edit;
-  moveCursor(program.windowTable, w.left - 1 + e.editColumn, w.top - 1 + e.editRow - e.firstRowShown);
+  moveCursor(program.windowTable, w.left - 1 + editColumn(program),
+             w.top - 1 + editRow(program) - program.edit.firstRowShown);
   return moved;
 }
 

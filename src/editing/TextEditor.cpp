@@ -35,7 +35,6 @@ void startEditing(Program& program) {
   e = EditState{};
   for (int i = 0; i < program.text.sentenceCount; ++i) e.textSize += program.text.table[i].size;
   e.rowsShown = EditorLayout::Height - 1;
-  e.charsAfter = e.textSize - 1;
   clearWindow(windowTable, TextWindow, Colour::BlackOnGrey);
   clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
   clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
@@ -74,7 +73,6 @@ void editText(Program& program) {
   const WindowBoundsScope legend(program.windowTable, LegendBox, editLegendArea(program.windowTable));
   startEditing(program);
   for (;;) {
-    program.edit.cursorPtr = cursorAddress(program);
     placeCursor(program);
     program.textShown.showEditorSentence(program.edit.curSentence);
     if (handleKey(program, readKey(program.windowTable))) break;

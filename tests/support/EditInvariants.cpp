@@ -7,8 +7,6 @@
 
 namespace {
 
-using EditorLayout::Width;
-
 std::string describe(const std::string& what, int expected, int actual) {
   return what + ": expected " + std::to_string(expected) + ", found " + std::to_string(actual);
 }
@@ -43,12 +41,6 @@ std::string cursorFault(const Program& program) {
   if (e.curSentence >= text.sentenceCount) return describe("curSentence below", text.sentenceCount, e.curSentence);
   const int size = text.table[e.curSentence].size;
   if (e.curOffset >= size) return describe("curOffset below", size, e.curOffset);
-  if (e.editColumn != e.curOffset % Width + 1) return describe("editColumn", e.curOffset % Width + 1, e.editColumn);
-  const int row = rowsOfSentences(program, e.curSentence) + e.curOffset / Width + 1;
-  if (e.editRow != row) return describe("editRow", row, e.editRow);
-  int after = -e.curOffset - 1;
-  for (int i = e.curSentence; i < text.sentenceCount; ++i) after += text.table[i].size;
-  if (e.charsAfter != after) return describe("charsAfter", after, e.charsAfter);
   if (e.windowCells != EditorLayout::WindowCells)
     return describe("windowCells", EditorLayout::WindowCells, e.windowCells);
   return {};

@@ -1,7 +1,6 @@
 #pragma once
-// A check of the editor's state against the text: the cursor fields describe the
-// cursor's place, and the sentences tile the stored text. Tests call it after every
-// command; the editor itself keeps these by updating the fields step by step.
+// A check of the editor's state against the text: the cursor stands on a cell of a
+// sentence, and the sentences tile the stored text. Tests call it after every command.
 
 #include <string>
 
