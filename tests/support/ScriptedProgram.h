@@ -69,3 +69,5 @@ class ScriptedProgram {
 
 // A .VLX record built from a text and a category code.
 std::string wordBaseRecord(const std::string& text, uint8_t categoryCode);
+// A base with one group in each of the twelve categories.
+std::string completeWordBase();

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string completeBase() {
-  return wordBaseRecord("the boy", 0x00) + wordBaseRecord("the girls", 0x02) + wordBaseRecord("is", 0x10) +
-         wordBaseRecord("are", 0x12) + wordBaseRecord("eats", 0x20) + wordBaseRecord("eat", 0x22) +
-         wordBaseRecord("sleeps", 0x30) + wordBaseRecord("sleep", 0x32) + wordBaseRecord("happy", 0x40) +
-         wordBaseRecord("an apple", 0x50) + wordBaseRecord("at home", 0x60) + wordBaseRecord("what a life", 0x70);
-}
-
 std::string sourceFile(const std::string& path) {
   std::ifstream in(std::string(VARILEXE_TEST_SOURCE_DIR) + "/" + path);
   std::stringstream text;
@@ -33,7 +26,7 @@ std::string sourceFile(const std::string& path) {
 class ProgramAt {
  public:
   explicit ProgramAt(const std::string& walk) {
-    p_.driveC.write("LECON.VLX", completeBase());
+    p_.driveC.write("LECON.VLX", completeWordBase());
     p_.start();
     p_.type(walk);
   }
