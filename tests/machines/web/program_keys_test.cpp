@@ -34,7 +34,7 @@ class ProgramAt {
   // What the key presses can change: the screen, the cursor, whether the program ended.
   std::string state() const {
     const auto& m = p_.machine;
-    std::string shown(reinterpret_cast<const char*>(m.displayMemory()), ScreenColumns * 25 * 2);
+    std::string shown(reinterpret_cast<const char*>(m.displayMemory()), DisplayBytes);
     const auto cursor = m.cursorPosition();
     for (const int value : {int(cursor.column), int(cursor.row), int(m.cursorFirstLine()), int(m.cursorLastLine())})
       shown += std::to_string(value) + ",";
