@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "production/Generator.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/terminal/KeyDecoder.h"
+#include "machines/terminal/keys/KeyDecoder.h"
 
 namespace {
 

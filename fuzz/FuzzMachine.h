@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless/HeadlessMachine.h"
+#include "machines/headless/HeadlessMachine.h"
 
 class FuzzPrinter : public PrinterDevice {
  public:

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "FuzzMachine.h"
-#include "editing/EditInvariants.h"
 #include "editing/TextEditor.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
+#include "support/EditInvariants.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "FuzzMachine.h"
-#include "platform/terminal/KeyDecoder.h"
+#include "machines/terminal/keys/KeyDecoder.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel 
 # The font's glyphs: those of code page 437 (from the program's own table) and those of
 # the page's own texts.
 mkdir -p "$work/font"
-c++ -std=c++20 -O1 -I"$root/src" "$root/src/platform/web/GlyphList.cpp" "$root/src/platform/CodePage437.cpp" \
+c++ -std=c++20 -O1 -I"$root/src" "$root/src/machines/web/GlyphList.cpp" "$root/src/platform/CodePage437.cpp" \
   -o "$work/font/glyph-list"
 { "$work/font/glyph-list"; cat "$root/web/index.html"; } >"$work/font/glyphs.txt"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
@@ -58,9 +58,9 @@ staging=$(mktemp -d "$work/site.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
 mkdir -p "$staging/bases" "$staging/fonts"
 cp "$root"/web/*.html "$root"/web/*.js "$root"/web/*.css "$staging/"
-cp "$work/wasm/src/platform/web/program.js" "$work/wasm/src/platform/web/program.wasm" "$staging/"
+cp "$work/wasm/src/machines/web/program.js" "$work/wasm/src/machines/web/program.wasm" "$staging/"
 # The teachers' page: the word-base tool and the documented example source.
-cp "$work/wasm/src/platform/web/base-tool.js" "$work/wasm/src/platform/web/base-tool.wasm" "$staging/"
+cp "$work/wasm/src/machines/web/base-tool.js" "$work/wasm/src/machines/web/base-tool.wasm" "$staging/"
 cp "$root/docs/exemple-base.txt" "$staging/"
 cp "$root/data/varilogo" "$staging/"
 cp "$work/font/VarilexeMono.woff2" "$staging/fonts/"

@@ -1,6 +1,6 @@
 // @ts-check
 // The bases' DOS names on the program's drives, asked of the program itself
-// (src/platform/web/UserDriveExports.cpp): the name a file gets when it comes to drive C:
+// (src/machines/web/UserDriveExports.cpp): the name a file gets when it comes to drive C:
 // or D:, and the bases the program lists there. No name on the program's file system is
 // anything but a DOS name.
 

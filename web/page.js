@@ -203,13 +203,14 @@ view.fit();
 keyField.focus();
 
 // Hooks for tests and for anyone curious: the screen as text, a cell's attribute
-// (1-based column and row), whether the program waits for a key, where the cells are,
-// the sentences that "Écouter" would read.
+// (1-based column and row), whether the program waits for a key, how many console
+// bytes it has read, where the cells are, the sentences that "Écouter" would read.
 Object.assign(window, {
   varilexe: {
     screen: view.rows,
     attribute: view.attribute,
     waiting: consoleInput.waiting,
+    bytesRead: function () { return program === null ? 0 : program._varilexe_console_bytes_read(); },
     running: function () { return running; },
     layout: view.layout,
     leaveAsks: leaveGuard.armed,

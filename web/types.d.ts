@@ -10,7 +10,7 @@ export interface FileSystem {
   analyzePath(path: string): { exists: boolean };
 }
 
-// The page's side of the browser machine (src/platform/web/PageImports.h).
+// The page's side of the browser machine (src/machines/web/PageImports.h).
 export interface PageCalls {
   show(memory: Uint8Array, column: number, row: number, firstLine: number, lastLine: number): void;
   takeConsoleByte(): number;
@@ -26,7 +26,7 @@ interface EmscriptenModule {
   stringToUTF8(text: string, address: number, size: number): void;
 }
 
-// The program's exports (src/platform/web/PageExports.cpp).
+// The program's exports (src/machines/web/PageExports.cpp).
 export interface Program extends EmscriptenModule {
   FS: FileSystem;
   addRunDependency(id: string): void;
@@ -36,14 +36,15 @@ export interface Program extends EmscriptenModule {
   _varilexe_key_text_size(): number;
   _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
   _varilexe_text_digest(): number;
+  _varilexe_console_bytes_read(): number;
   UTF8ToString(address: number, length?: number): string;
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
-  // The whole text held, kept against a closed tab (src/platform/web/HeldTextExports.cpp).
+  // The whole text held, kept against a closed tab (src/machines/web/HeldTextExports.cpp).
   _varilexe_held_text(): number;
   _varilexe_held_base(): number;
-  // The drives' names (src/platform/web/UserDriveExports.cpp).
+  // The drives' names (src/machines/web/UserDriveExports.cpp).
   lengthBytesUTF8(text: string): number;
   _varilexe_names_input(size: number): number;
   _varilexe_dos_name(): number;
@@ -65,7 +66,7 @@ export interface ProgramConfig extends Partial<Program> {
 
 export type ProgramFactory = (config: ProgramConfig) => Promise<Program>;
 
-// The teachers' word-base tool (src/platform/web/BaseToolExports.cpp).
+// The teachers' word-base tool (src/machines/web/BaseToolExports.cpp).
 export interface BaseTool extends EmscriptenModule {
   UTF8ToString(address: number, length?: number): string;
   lengthBytesUTF8(text: string): number;

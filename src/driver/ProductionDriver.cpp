@@ -22,7 +22,8 @@ namespace {
 using namespace Windows;
 
 constexpr int ReportTitleColumn = 26, TitleColumn = 25;
-constexpr int MessageAreaLeft = 15, MessageCentringWidth = 65;
+constexpr int MessageCentringWidth = 65;
+constexpr Window IncompleteBaseArea{20, 7, 60, 16};
 constexpr int GroupCountEnd = 13;
 
 void showTitles(WindowTable& windowTable, int productionColumn) {
@@ -32,13 +33,13 @@ void showTitles(WindowTable& windowTable, int productionColumn) {
 // The count goes into the base-name field, after the name in columns 2 to 9.
 void showGroupCount(Program& program) {
   WindowTable& windowTable = program.windowTable;
-  Window& message = windowTable.windows[MessageLine];
-  message.left = 1;
-  const std::string count = std::to_string(program.wordBase.groupCount);
-  printText(windowTable, "   ", 10, 1, MessageLine, Colour::BlackOnGrey);
-  printText(windowTable, count, GroupCountEnd + 1 - static_cast<int>(count.size()), 1, MessageLine,
-            Colour::BlackOnGrey);
-  message.left = MessageAreaLeft;
+  {
+    const WindowBoundsScope field(windowTable, MessageLine, WholeMessageLine);
+    const std::string count = std::to_string(program.wordBase.groupCount);
+    printText(windowTable, "   ", 10, 1, MessageLine, Colour::BlackOnGrey);
+    printText(windowTable, count, GroupCountEnd + 1 - static_cast<int>(count.size()), 1, MessageLine,
+              Colour::BlackOnGrey);
+  }
   clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
 }
 
@@ -48,8 +49,9 @@ void reportIncompleteBase(Program& program) {
   const std::string message = cp437("Fichier incomplet, production de texte impossible (ENTREE)");
   printText(windowTable, message, (MessageCentringWidth - static_cast<int>(message.size())) / 2, 1, MessageLine,
             Colour::BlackOnGrey);
-  windowTable.windows[MenuBox] = Window{20, 7, 60, 16};
-  drawBox(windowTable, 19, 6, 61, 17, Colour::BlackOnGrey, BoxStyle::Single);
+  const WindowBoundsScope area(windowTable, MenuBox, IncompleteBaseArea);
+  drawBox(windowTable, IncompleteBaseArea.left - 1, IncompleteBaseArea.top - 1, IncompleteBaseArea.right + 1,
+          IncompleteBaseArea.bottom + 1, Colour::BlackOnGrey, BoxStyle::Single);
   clearWindow(windowTable, MenuBox, Colour::BlackOnGrey);
   const std::string paragraphs[] = {
       cp437("La base de mots que vous avez choisie comporte des catégories vides."),

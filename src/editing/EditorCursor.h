@@ -1,6 +1,6 @@
 #pragma once
-// Moving the editor's cursor by cell, by row and by sentence. Every move updates the
-// fields of EditState step by step, so that they keep describing the cursor's place.
+// Moving the editor's cursor by cell, by row and by sentence. A move changes only the
+// cursor's place; the screen follows when the editor draws.
 
 #include <cstdint>
 
@@ -15,5 +15,3 @@ bool stepCursor(Program& program, Direction direction);
 void toNextSentence(Program& program, uint16_t limit);
 // To the start of the previous sentence; nothing in the first sentence.
 void toPreviousSentence(Program& program);
-// To the terminator of the next sentence, or of the current one when it is the last.
-void toEndOfNextSentence(Program& program);

@@ -36,3 +36,24 @@ inline int rowsOfSentences(const Program& program, int count) {
   for (int i = 0; i < count; ++i) rows += sentenceRows(program.text.table[i].size);
   return rows;
 }
+
+// The cursor's cell in the text layout, 1-based.
+inline int editColumn(const Program& program) { return program.edit.curOffset % EditorLayout::Width + 1; }
+inline int editRow(const Program& program) {
+  const EditState& e = program.edit;
+  return rowsOfSentences(program, e.curSentence) + e.curOffset / EditorLayout::Width + 1;
+}
+
+// Character positions after the cursor in reading order, 0 on the last terminator. The
+// place just below the text counts -1, that is 0xFFFF.
+inline uint16_t charsAfter(const Program& program) {
+  const EditState& e = program.edit;
+  int after = -e.curOffset - 1;
+  for (int i = e.curSentence; i < program.text.sentenceCount; ++i) after += program.text.table[i].size;
+  return static_cast<uint16_t>(after);
+}
+
+inline void setCursor(Program& program, int sentence, int offset) {
+  program.edit.curSentence = static_cast<uint16_t>(sentence);
+  program.edit.curOffset = static_cast<uint16_t>(offset);
+}

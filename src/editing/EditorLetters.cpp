@@ -25,25 +25,17 @@ void removeEmptiedSentence(Program& program) {
 void removeByte(Program& program, uint16_t address) {
   closeGap(program, address, 1);
   --currentEntry(program).size;
-  --program.edit.charsAfter;
 }
 
 }  // namespace
 
 void insertChar(Program& program, uint8_t character) {
   if (!insertionFits(program)) return;
-  EditState& e = program.edit;
   const uint16_t address = cursorAddress(program);
   openGap(program, address, 1);
   program.text.buffer[address] = static_cast<char>(character);
   ++currentEntry(program).size;
-  if (e.editColumn == Width) {
-    e.editColumn = 1;
-    ++e.editRow;
-  } else {
-    ++e.editColumn;
-  }
-  ++e.curOffset;
+  ++program.edit.curOffset;
 }
 
 void overwriteChar(Program& program, uint8_t character) {

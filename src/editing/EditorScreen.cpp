@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "editing/EditorCommands.h"
 #include "editing/EditorLayout.h"
 #include "platform/CodePage437.h"
 #include "ui/Legend.h"
+#include "ui/ProgramKeys.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/TitleBar.h"
@@ -17,24 +19,16 @@ using namespace Windows;
 using EditorLayout::Height;
 using EditorLayout::Width;
 
-constexpr char UpArrow = 0x18, DownArrow = 0x19, RightArrow = 0x1A, LeftArrow = 0x1B;
 constexpr int LegendTop = 4;
 
-// The labels are built with their arrow glyphs, so nothing is patched at entry.
+// The commands' labels, each with the names of its keys.
 const std::vector<LegendEntry>& editLegend() {
-  static const std::vector<LegendEntry> entries = {
-      {cp437("Quitter les modifications"), "ESC"},
-      {cp437("Déplacer le curseur"), {UpArrow, ' ', DownArrow, ' ', RightArrow, ' ', LeftArrow}},
-      {cp437("Mode insersion/recouvrement"), "INS"},
-      {cp437("Effacer lettre sous curseur"), "DEL"},
-      {cp437("Effacer lettre av. curseur"), "BACKSP"},
-      {cp437("Déplacer une Phrase"), "CTRL/P"},
-      {cp437("Déplacer un mot"), "CTRL/D"},
-      {cp437("Supprimer une phrase"), "CTRL/S"},
-      {cp437("Curseur déb. phrase suiv."), std::string("CTRL/") + RightArrow},
-      {cp437("Curseur déb. phrase préce."), std::string("CTRL/") + LeftArrow},
-      {cp437("Curseur fin phrase suiv"), "ENTREE"},
-  };
+  static const std::vector<LegendEntry> entries = [] {
+    std::vector<LegendEntry> built;
+    for (const EditorCommand& command : editorCommands())
+      built.push_back({cp437(command.action), legendKeys(command.keys)});
+    return built;
+  }();
   return entries;
 }
 
@@ -47,8 +41,9 @@ bool adjustView(Program& program) {
   EditState& e = program.edit;
   const int lastCursorRow = e.curSentence == program.text.sentenceCount ? Height + 1 : Height;
   int first = std::min<int>(e.firstRowShown, std::max(0, textRows(program) - Height));
-  if (e.editRow - first > lastCursorRow) first = e.editRow - lastCursorRow;
-  if (e.editRow - first < 1) first = e.editRow - 1;
+  const int row = editRow(program);
+  if (row - first > lastCursorRow) first = row - lastCursorRow;
+  if (row - first < 1) first = row - 1;
   if (first == e.firstRowShown) return false;
   e.firstRowShown = static_cast<uint16_t>(first);
   clearWindow(program.windowTable, TextWindow, Colour::BlackOnGrey);
@@ -95,9 +90,9 @@ void drawEditLegend(WindowTable& windowTable) { drawLegend(windowTable, LegendTo
 
 // The arrows stand in the middle of the key column, "ENTREE" fills it.
 void drawPositionLegend(WindowTable& windowTable, const std::string& forwardLabel, const std::string& backwardLabel) {
-  const LegendEntry entries[] = {{forwardLabel, std::string(1, RightArrow)},
-                                 {backwardLabel, std::string(1, LeftArrow)},
-                                 {"Validation de la position", "ENTREE"}};
+  const LegendEntry entries[] = {{forwardLabel, legendKeys({Key::Right})},
+                                 {backwardLabel, legendKeys({Key::Left})},
+                                 {"Validation de la position", legendKeys({Key::Enter})}};
   drawLegend(windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }
 
@@ -110,8 +105,8 @@ bool placeCursor(Program& program) {
   const bool moved = adjustView(program);
   if (moved) drawText(program, program.edit.shownSentence);
   const Window& w = program.windowTable.windows[TextWindow];
-  const EditState& e = program.edit;
-  moveCursor(program.windowTable, w.left - 1 + e.editColumn, w.top - 1 + e.editRow - e.firstRowShown);
+  moveCursor(program.windowTable, w.left - 1 + editColumn(program),
+             w.top - 1 + editRow(program) - program.edit.firstRowShown);
   return moved;
 }
 

@@ -25,15 +25,6 @@ const std::string& sentencePrompt() {
   return prompt;
 }
 
-void bringCursorToSentenceStart(Program& program) {
-  EditState& e = program.edit;
-  e.editColumn = 1;
-  e.editRow -= e.curOffset / Width;
-  e.charsAfter += e.curOffset;
-  e.curOffset = 0;
-  e.cursorPtr = currentEntry(program).start;
-}
-
 void dropTableEntry(Text& text, int index) {
   std::copy(text.table.begin() + index + 1, text.table.begin() + text.sentenceCount, text.table.begin() + index);
 }
@@ -48,17 +39,11 @@ void placeEntryBefore(Text& text, int source, int target) {
     std::rotate(table + target, table + source, table + source + 1);
 }
 
-uint16_t charsFromCursorToEnd(const Program& program) {
-  const EditState& e = program.edit;
-  int sum = 0;
-  for (int i = e.curSentence; i < program.text.sentenceCount; ++i) sum += program.text.table[i].size;
-  return static_cast<uint16_t>(sum - 1 - e.curOffset);
-}
-
 // Returns whether the last jump went forward.
 bool chooseTargetSentence(Program& program) {
   bool forward = false;
   for (;;) {
+    placeCursor(program);
     const Key key = readKey(program.windowTable);
     if (key == Key::Enter) return forward;
     if (key == Key::Right || key == Key::CtrlRight) {
@@ -76,23 +61,17 @@ bool chooseTargetSentence(Program& program) {
 void deleteSentence(Program& program, uint16_t sentence) {
   Text& text = program.text;
   if (text.sentenceCount == 1) return;
-  EditState& e = program.edit;
-  bringCursorToSentenceStart(program);
   const SentenceEntry deleted = text.table[sentence];
   closeGap(program, deleted.start, deleted.size);
-  e.charsAfter -= deleted.size;
+  // The cursor stays on the sentence's first cell, the start of the one that follows;
+  // after the last sentence it goes to the terminator of the one before.
   if (sentence + 1 < text.sentenceCount) {
     dropTableEntry(text, sentence);
+    setCursor(program, sentence, 0);
   } else {
-    const int previousSize = text.table[sentence - 1].size;
-    --e.editRow;
-    e.editColumn = terminatorColumn(previousSize);
-    e.curSentence = sentence - 1;
-    e.curOffset = previousSize - 1;
-    e.charsAfter = 0;
+    setCursor(program, sentence - 1, text.table[sentence - 1].size - 1);
   }
   --text.sentenceCount;
-  e.cursorPtr = cursorAddress(program);
 }
 
 void askToDeleteSentence(Program& program) {
@@ -117,7 +96,6 @@ bool moveSentence(Program& program) {
   flashMessageLine(windowTable);
   clearWindow(windowTable, MessageLine, Colour::BlackOnGrey);
   showEditorMessage(windowTable, sentencePrompt(), SentencePromptColumn);
-  placeCursor(program);
 
   // The source stays highlighted while the cursor jumps from sentence to sentence.
   const bool forward = chooseTargetSentence(program);
@@ -125,14 +103,7 @@ bool moveSentence(Program& program) {
   placeEntryBefore(text, source, target);
   // After a forward jump the cursor goes up onto the sentence now in front of the
   // target, which is the moved one after a net forward move.
-  if (forward) {
-    e.curSentence = target - 1;
-    e.curOffset = 0;
-    e.editColumn = 1;
-    e.editRow -= sentenceRows(text.table[target - 1].size);
-  }
-  e.charsAfter = charsFromCursorToEnd(program);
-  e.cursorPtr = cursorAddress(program);
+  if (forward) setCursor(program, target - 1, 0);
 
   eraseEditorMessage(windowTable, sentencePrompt(), SentencePromptColumn);
   clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);

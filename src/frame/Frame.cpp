@@ -21,15 +21,31 @@ const std::string ChooseBase = cp437("Choisissez la base de mots sur laquelle vo
 const std::string QuitQuestion = cp437("Voulez-vous réellement quitter le programme? (O/N)");
 const std::string DiskError = cp437("L'accés à ce disque est impossible (ENTREE)");
 
-constexpr int MessageAreaLeft = 15;
 constexpr int MessageAreaWidth = 66;
+constexpr Window WholeScreen{1, 1, ScreenColumns, ScreenRows};
+
+// The frame's windows. The text window and group mode's choice box are production's:
+// the frame keeps them as they are.
+constexpr WindowArray FrameWindows = {{
+    {3, 7, 38, 13},              // MenuBox
+    {},                          // TextWindow, kept
+    Windows::DefaultLegendArea,  // LegendBox
+    Windows::TitleBarArea,       // TitleBar
+    Windows::WholeMessageLine,   // MessageLine
+    {2, 4, 50, 22},              // FileList
+    Windows::BodyArea,           // WorkArea
+    {41, 2, 80, 24},             // SidePanel
+    {1, 2, 40, 24},              // LeftHalf
+    {},                          // ChoiceBox, kept
+    {42, 0, 78, 0},              // ScratchBox
+}};
 
 void clearWholeScreen(Program& program) {
   WindowTable& windowTable = program.windowTable;
-  const Window saved = windowTable.windows[Windows::MenuBox];
-  windowTable.windows[Windows::MenuBox] = {1, 1, ScreenColumns, ScreenRows};
-  clearWindow(windowTable, Windows::MenuBox, program.defaultAttribute);
-  windowTable.windows[Windows::MenuBox] = saved;
+  {
+    const WindowBoundsScope screen(windowTable, Windows::MenuBox, WholeScreen);
+    clearWindow(windowTable, Windows::MenuBox, program.defaultAttribute);
+  }
   moveCursor(windowTable, 1, 1);
 }
 
@@ -38,27 +54,27 @@ void drawSelectionScreen(Program& program) {
   clearWindow(windowTable, Windows::WorkArea, Colour::WhiteOnBlack);
   drawTitleBar(windowTable, {{SelectionTitle, 26}});
 
-  Window& message = windowTable.windows[Windows::MessageLine];
-  message.left = 1;
-  clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(windowTable, Bar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(windowTable, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  printText(windowTable, Bar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  message.left = MessageAreaLeft;
+  windowTable.windows[Windows::MessageLine].left = Windows::MessageAreaLeft;
+  {
+    const WindowBoundsScope field(windowTable, Windows::MessageLine, Windows::WholeMessageLine);
+    clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
+    printText(windowTable, Bar, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
+    printText(windowTable, "nouveau    ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
+    printText(windowTable, Bar, 14, 1, Windows::MessageLine, Colour::BlackOnGrey);
+  }
   printText(windowTable, ChooseBase, 1, 1, Windows::MessageLine, Colour::BlackOnGrey);
 }
 
 void showBaseName(Program& program) {
   WindowTable& windowTable = program.windowTable;
   clearWindow(windowTable, Windows::MessageLine, Colour::BlackOnGrey);
-  windowTable.windows[Windows::MessageLine].left = 1;
+  // The base-name field's own border stays; the message area starts after it.
+  const WindowBoundsScope field(windowTable, Windows::MessageLine, Windows::WholeMessageLine);
   printText(windowTable, "            ", 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
   // The name without its dot and three-letter extension.
   const std::string& name = program.baseFileName;
   std::string bare = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   printText(windowTable, bare, 2, 1, Windows::MessageLine, Colour::BlackOnGrey);
-  // The base-name field's own border stays; the message area starts after it.
-  windowTable.windows[Windows::MessageLine].left = MessageAreaLeft;
 }
 
 // true when the user confirmed leaving the program.
@@ -90,19 +106,9 @@ void runSelectionCycles(Program& program) {
 }  // namespace
 
 void setFrameWindows(Program& program) {
-  program.windowTable.windows = WindowArray{{
-      {3, 7, 38, 13},
-      program.windowTable.windows[Windows::TextWindow],
-      {46, 0, 79, 0},
-      {1, 1, 80, 1},
-      {1, 25, 80, 25},
-      {2, 4, 50, 22},
-      {1, 2, 80, 24},
-      {41, 2, 80, 24},
-      {1, 2, 40, 24},
-      program.windowTable.windows[Windows::ChoiceBox],
-      {42, 0, 78, 0},
-  }};
+  WindowArray& windows = program.windowTable.windows;
+  for (int window = 0; window < WindowCount; ++window)
+    if (window != Windows::TextWindow && window != Windows::ChoiceBox) windows[window] = FrameWindows[window];
 }
 
 void showLogo(Program& program, const std::string& name) {
@@ -129,7 +135,7 @@ void showLogo(Program& program, const std::string& name) {
 void installDiskErrorHandler(Program& program) {
   program.machine.setCriticalErrorHandler([&program] {
     WindowTable& windowTable = program.windowTable;
-    windowTable.windows[Windows::MessageLine].left = MessageAreaLeft;
+    windowTable.windows[Windows::MessageLine].left = Windows::MessageAreaLeft;
     flashMessageLine(windowTable);
     const int x = centredColumn(MessageAreaWidth, static_cast<int>(DiskError.size()));
     printText(windowTable, DiskError, x, 1, Windows::MessageLine, Colour::BlackOnGrey);

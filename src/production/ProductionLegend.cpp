@@ -4,6 +4,7 @@
 
 #include "state/Program.h"
 #include "ui/Legend.h"
+#include "ui/ProgramKeys.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void setProductionLabels(Program& program) {
 }
 
 void showProductionMenuLegend(Program& program) {
-  const LegendEntry entries[] = {{cp437("Choisir une option"), "ENTREE"},
-                                 {cp437("Revenir choix précédent"), "ESC"},
+  const LegendEntry entries[] = {{cp437("Choisir une option"), legendKeys({Key::Enter})},
+                                 {cp437("Revenir choix précédent"), legendKeys({Key::Escape})},
                                  {cp437("Se positionner sur option"), program.production.moveKeyLabel}};
   drawLegend(program.windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});
 }

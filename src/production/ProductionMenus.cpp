@@ -20,7 +20,6 @@ constexpr int MenuFrameLeft = 2, MenuFrameTop = 6, MenuFrameRight = 39, MenuFram
 constexpr int HeadingRow = 3;
 constexpr int HeadingAreaWidth = 40;
 constexpr int HelpLeft = 46, HelpRight = 78, HelpTop = 12;
-constexpr int ScratchLeft = 60, ScratchRight = 78;
 constexpr int HelpParagraphColumn = 3;
 
 struct MenuScreen {
@@ -39,8 +38,10 @@ std::string entryBlock(const std::vector<std::string>& items) {
 
 void drawHelpBox(Program& program, const MenuScreen& screen) {
   WindowTable& windowTable = program.windowTable;
-  Window& box = windowTable.windows[ScratchBox];
-  box = Window{HelpLeft, HelpTop, HelpRight, static_cast<uint16_t>(screen.helpBottom)};
+  // In the scratch box for as long as it is drawn: group mode's value fields have it
+  // back as they had it.
+  const WindowBoundsScope box(windowTable, ScratchBox,
+                              Window{HelpLeft, HelpTop, HelpRight, static_cast<uint16_t>(screen.helpBottom)});
   drawBox(windowTable, HelpLeft - 1, HelpTop - 1, HelpRight + 1, screen.helpBottom + 1, Colour::BlackOnGrey,
           BoxStyle::Single);
   clearWindow(windowTable, ScratchBox, Colour::BlackOnGrey);
@@ -49,9 +50,6 @@ void drawHelpBox(Program& program, const MenuScreen& screen) {
     printText(windowTable, paragraph, HelpParagraphColumn, row, ScratchBox, Colour::BlackOnGrey);
     row = lastPrintedRow(program) + 1;
   }
-  // Group mode's value fields use the same window on the right of its box.
-  box.left = ScratchLeft;
-  box.right = ScratchRight;
 }
 
 uint8_t runMenuScreen(Program& program, const MenuScreen& screen, uint8_t initial) {

@@ -10,6 +10,7 @@
 #include "state/Program.h"
 #include "ui/KeyReader.h"
 #include "ui/Legend.h"
+#include "ui/ProgramKeys.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -28,7 +29,7 @@ constexpr int LegendTop = 4;
 void showLegend(WindowTable& windowTable) {
   clearWindow(windowTable, SidePanel, Colour::WhiteOnMagenta);
   const LegendEntry entries[] = {{cp437("Stopper la création"), "S"},
-                                 {cp437("Arrière"), "ESC"},
+                                 {cp437("Arrière"), legendKeys({Key::Escape})},
                                  {cp437("Accepter la phrase"), "A"},
                                  {cp437("Refuser la phrase"), "R"}};
   drawLegend(windowTable, LegendTop, entries, {Colour::CyanOnBlack, KeyPlacement::Centred});

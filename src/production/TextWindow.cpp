@@ -13,17 +13,17 @@ namespace {
 using namespace Windows;
 
 constexpr WindowArray ProductionWindows = {{
-    {3, 7, 38, 13},    // MenuBox
-    {2, 3, 41, 22},    // TextWindow
-    {46, 0, 79, 0},    // LegendBox
-    {1, 1, 80, 1},     // TitleBar
-    {15, 25, 80, 25},  // MessageLine
-    {0, 4, 0, 4},      // not used during production
-    {1, 2, 80, 24},    // WorkArea
-    {44, 2, 80, 24},   // SidePanel
-    {1, 2, 43, 24},    // not used during production
-    {46, 16, 58, 22},  // ChoiceBox
-    {60, 0, 78, 0},    // ScratchBox
+    {3, 7, 38, 13},                 // MenuBox
+    {2, 3, 41, 22},                 // TextWindow
+    DefaultLegendArea,              // LegendBox
+    TitleBarArea,                   // TitleBar
+    {MessageAreaLeft, 25, 80, 25},  // MessageLine
+    {0, 4, 0, 4},                   // not used during production
+    BodyArea,                       // WorkArea
+    {44, 2, 80, 24},                // SidePanel
+    {1, 2, 43, 24},                 // not used during production
+    {46, 16, 58, 22},               // ChoiceBox
+    {60, 0, 78, 0},                 // ScratchBox
 }};
 
 constexpr uint8_t UpperHalfBlock = 0xDF;

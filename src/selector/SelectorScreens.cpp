@@ -5,6 +5,7 @@
 #include "platform/CodePage437.h"
 #include "ui/Boxes.h"
 #include "ui/Legend.h"
+#include "ui/ProgramKeys.h"
 #include "ui/Prompts.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"
@@ -27,14 +28,14 @@ const std::string NoBase = cp437("Aucune base de mots sur la disquette");
 const std::string TypeName = cp437("Tapez le nom de la base de mots:");
 
 const std::array<LegendEntry, 3> DriveLegend{{
-    {cp437("Choisir lecteur"), "ENTREE"},
-    {cp437("Quitter        "), " ESC"},
+    {cp437("Choisir lecteur"), legendKeys({Key::Enter})},
+    {cp437("Quitter        "), " " + legendKeys({Key::Escape})},
     {cp437("Positionnement "), std::string("  \x18  \x19")},
 }};
 const std::array<LegendEntry, 3> FileLegend{{
-    {cp437("Choisir fichier"), "ENTREE"},
-    {cp437("Choix précédent"), " ESC"},
-    {cp437("Se déplacer"), std::string("\x18 \x19 \x1A \x1B")},
+    {cp437("Choisir fichier"), legendKeys({Key::Enter})},
+    {cp437("Choix précédent"), " " + legendKeys({Key::Escape})},
+    {cp437("Se déplacer"), legendKeys({Key::Up, Key::Down, Key::Right, Key::Left})},
 }};
 const std::array<SymbolEntry, 3> Symbols{{
     {cp437(" «"), cp437("répertoire précédent")},

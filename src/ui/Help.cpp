@@ -118,11 +118,11 @@ void showHelp(WindowTable& windowTable) {
   saveScreen(windowTable, HelpSlot);
   hideCursor(windowTable);
   clearWindow(windowTable, Windows::WorkArea, Colour::WhiteOnBlue);
-  const Window remembered = windowTable.windows[Windows::WorkArea];
-  windowTable.windows[Windows::WorkArea] = HelpArea;
-  drawBox(windowTable, HelpArea.left - 1, HelpArea.top - 1, HelpArea.right + 1, HelpArea.bottom + 1,
-          Colour::BlackOnGrey, BoxStyle::Double);
-  showPages(windowTable);
+  {
+    const WindowBoundsScope area(windowTable, Windows::WorkArea, HelpArea);
+    drawBox(windowTable, HelpArea.left - 1, HelpArea.top - 1, HelpArea.right + 1, HelpArea.bottom + 1,
+            Colour::BlackOnGrey, BoxStyle::Double);
+    showPages(windowTable);
+  }
   restoreScreen(windowTable, HelpSlot);
-  windowTable.windows[Windows::WorkArea] = remembered;
 }

@@ -59,3 +59,9 @@ std::string Key::name() const {
     if (key.code == code_) return key.name;
   return std::string(1, static_cast<char>(code_));
 }
+
+std::string Key::consoleBytes() const {
+  if (code_ == 0) return {};
+  if (code_ & ExtendedFlag) return {'\0', static_cast<char>(code_ & 0xFF)};
+  return std::string(1, static_cast<char>(code_));
+}

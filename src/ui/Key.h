@@ -26,11 +26,15 @@ class Key {
   constexpr uint8_t typedCharacter() const { return code_ <= 0xFF ? static_cast<uint8_t>(code_) : 0; }
   // Two characters for a named key, one for any other ordinary key, empty for Key().
   std::string name() const;
+  // What the DOS console delivers for the key: its character, or 0 then its scan code;
+  // empty for Key().
+  std::string consoleBytes() const;
 
   friend constexpr bool operator==(Key, Key) = default;
 
   static const Key Enter, CtrlEnter, Backspace, Tab, Escape;
   static const Key Up, Down, Left, Right, CtrlLeft, CtrlRight, Insert, Delete, F1;
+  static const Key CtrlP, CtrlS, CtrlD;
 
  private:
   static constexpr uint16_t ExtendedFlag = 0x100;
@@ -55,3 +59,6 @@ inline constexpr Key Key::CtrlRight = Key::pc(PcKey::Right, PcModifier::Ctrl);
 inline constexpr Key Key::Insert = Key::pc(PcKey::Insert);
 inline constexpr Key Key::Delete = Key::pc(PcKey::Delete);
 inline constexpr Key Key::F1 = Key::pc(PcKey::F1);
+inline constexpr Key Key::CtrlP = Key::ctrl('P');
+inline constexpr Key Key::CtrlS = Key::ctrl('S');
+inline constexpr Key Key::CtrlD = Key::ctrl('D');

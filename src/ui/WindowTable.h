@@ -44,6 +44,24 @@ struct WindowTable {
   bool colourDisplay = true;
 };
 
+// Gives a window other bounds for as long as it lives, then gives it back the bounds it
+// had: a screen that draws in a window of its own for a while cannot leave it changed.
+class WindowBoundsScope {
+ public:
+  WindowBoundsScope(WindowTable& table, int window, Window bounds)
+      : table_(table), window_(window), saved_(table.windows[window]) {
+    table.windows[window] = bounds;
+  }
+  ~WindowBoundsScope() { table_.windows[window_] = saved_; }
+  WindowBoundsScope(const WindowBoundsScope&) = delete;
+  WindowBoundsScope& operator=(const WindowBoundsScope&) = delete;
+
+ private:
+  WindowTable& table_;
+  int window_;
+  Window saved_;
+};
+
 // Makes a window the current one for as long as it lives, then makes the one before
 // current again.
 class WindowScope {

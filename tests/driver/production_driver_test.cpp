@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string completeBase() {
-  return wordBaseRecord("the boy", 0x00) + wordBaseRecord("the girls", 0x02) + wordBaseRecord("is", 0x10) +
-         wordBaseRecord("are", 0x12) + wordBaseRecord("eats", 0x20) + wordBaseRecord("eat", 0x22) +
-         wordBaseRecord("sleeps", 0x30) + wordBaseRecord("sleep", 0x32) + wordBaseRecord("happy", 0x40) +
-         wordBaseRecord("an apple", 0x50) + wordBaseRecord("at home", 0x60) + wordBaseRecord("what a life", 0x70);
-}
-
 std::string trimmed(std::string s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -45,7 +38,7 @@ struct DriverRun {
 };
 
 TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
-  DriverRun run(completeBase());
+  DriverRun run(completeWordBase());
   ScriptedProgram& p = run.p;
   EXPECT_TRUE(screenShows(p.machine, {
                                          {1, 1, "║ VARILEXE", 0x70},
@@ -86,10 +79,10 @@ TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
 }
 
 TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
-  DriverRun small(completeBase().substr(0, 11 * RecordBytes));  // no uncut sentences: still complete
+  DriverRun small(completeWordBase().substr(0, 11 * RecordBytes));  // no uncut sentences: still complete
   EXPECT_EQ(small.p.text(2, 25, 12), "XXXXXXXX  11");
 
-  std::string big = completeBase();
+  std::string big = completeWordBase();
   while (big.size() < 800 * RecordBytes) big += wordBaseRecord("the boy", 0x00);
   DriverRun full(big);  // only the first 32000 bytes are read
   EXPECT_EQ(full.p.text(2, 25, 12), "XXXXXXXX 761");
@@ -99,7 +92,7 @@ TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
 
 TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
   const std::string noIntransitivePlural =
-      completeBase().substr(0, 7 * RecordBytes) + completeBase().substr(8 * RecordBytes);
+      completeWordBase().substr(0, 7 * RecordBytes) + completeWordBase().substr(8 * RecordBytes);
   DriverRun run(noIntransitivePlural);
   ScriptedProgram& p = run.p;
   EXPECT_EQ(p.utf8(17, 25, 58), "Fichier incomplet, production de texte impossible (ENTREE)");
@@ -120,7 +113,7 @@ TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
 }
 
 TEST(ProductionDriver, AModeWithoutTextReturnsToTheModeChoice) {
-  DriverRun run(completeBase());
+  DriverRun run(completeWordBase());
   run.p.type(KeyBytes::Enter);  // group mode
   EXPECT_EQ(run.p.utf8(38, 1, 21), "║ PAR GROUPES DE MOTS");
   run.p.type(KeyBytes::Escape);  // an empty text
@@ -131,7 +124,7 @@ TEST(ProductionDriver, AModeWithoutTextReturnsToTheModeChoice) {
 }
 
 TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewText) {
-  DriverRun run(completeBase());
+  DriverRun run(completeWordBase());
   ScriptedProgram& p = run.p;
   p.type(KeyBytes::Enter);
   p.type(KeyBytes::Right + KeyBytes::Right + KeyBytes::Enter);  // "Verbe transitif"
@@ -170,7 +163,7 @@ TEST(ProductionDriver, TheEndOfTextMenuLeadsBackToTheChoiceOrStraightIntoANewTex
 }
 
 TEST(ProductionDriver, TheLastModeAndTheEditorsPassageAreRemembered) {
-  DriverRun run(completeBase());
+  DriverRun run(completeWordBase());
   ScriptedProgram& p = run.p;
   const std::string& printed = p.machine.recordingPrinter().bytes;
   p.type(KeyBytes::Down + KeyBytes::Enter);  // sentence by sentence
@@ -213,7 +206,7 @@ TEST(ProductionDriver, EachRunSeedsTheGeneratorFromTheClock) {
     std::string seen[2];
     for (std::string& subject : seen) {
       ScriptedProgram p;
-      p.driveC.write("LECON.VLX", completeBase());
+      p.driveC.write("LECON.VLX", completeWordBase());
       p.program->baseFileName = "LECON.VLX";
       p.machine.seconds = seconds;
       p.start([](Program& pr) { runProduction(pr); });

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/EditInvariants.h"
 #include "editing/TextEditor.h"
 #include "production/TextWindow.h"
+#include "support/EditInvariants.h"
 #include "support/ScriptedProgram.h"
 
 namespace editor_test {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "editing/EditorLayout.h"
 #include "editor_fixture.h"
 #include "platform/CodePage437.h"
 
@@ -193,8 +194,8 @@ class RandomSession {
       const bool current = layoutRow < static_cast<int>(rows.size()) && sentenceOfRow[layoutRow] == e.curSentence;
       ASSERT_EQ(editor_.windowAttribute(1, r), current ? 0x0F : 0x70) << "window row " << r << ", " << where();
     }
-    ASSERT_EQ(editor_.cursorColumn(), e.editColumn) << where();
-    ASSERT_EQ(editor_.cursorRow(), e.editRow - e.firstRowShown) << where();
+    ASSERT_EQ(editor_.cursorColumn(), editColumn(*editor_.p.program)) << where();
+    ASSERT_EQ(editor_.cursorRow(), editRow(*editor_.p.program) - e.firstRowShown) << where();
     ASSERT_GE(editor_.cursorRow(), 1) << where();
     ASSERT_LE(editor_.cursorRow(), 20) << where();
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/EditorLayout.h"
 #include "editor_fixture.h"
 #include "support/ScreenTable.h"
 #include "ui/WindowNames.h"
@@ -153,7 +154,7 @@ TEST(EditorScreen, ATextTallerThanTheWindowIsClippedAndScrolledToKeepTheCursorIn
     EXPECT_EQ(e.messageLine(), blanks(66));
 
     for (int i = 0; i < 10; ++i) e.type(KeyBytes::CtrlRight);
-    EXPECT_EQ(e.state().editRow, 21);
+    EXPECT_EQ(editRow(*e.p.program), 21);
     EXPECT_EQ(e.cursorRow(), 20);
     EXPECT_EQ(e.windowRow(20), shown("K" + std::string(39, 'x')));
     EXPECT_EQ(e.windowAttribute(1, 20), 0x0F);
@@ -167,7 +168,7 @@ TEST(EditorScreen, ATextTallerThanTheWindowIsClippedAndScrolledToKeepTheCursorIn
     e.type(KeyBytes::Up + KeyBytes::Up + KeyBytes::Up);
     EXPECT_EQ(e.cursorRow(), 17);  // the view only moves when the cursor leaves it
     for (int i = 0; i < 19; ++i) e.type(KeyBytes::Up);
-    EXPECT_EQ(e.state().editRow, 1);
+    EXPECT_EQ(editRow(*e.p.program), 1);
     EXPECT_EQ(e.cursorRow(), 1);
     EXPECT_EQ(e.windowRow(1), shown("A" + std::string(39, 'x')));
     EXPECT_EQ(e.windowAttribute(1, 1), 0x0F);
@@ -182,7 +183,7 @@ TEST(EditorScreen, InATallTextTheEndOfTheTextStaysReachableWhenMovingASentence) 
   for (int i = 0; i < 11; ++i) e.typeInsideCommand(KeyBytes::CtrlRight);
   // The place below the text stands on the row under the window, as for a text of
   // exactly 20 rows; the rows below keep their cells.
-  EXPECT_EQ(e.state().editRow, 23);
+  EXPECT_EQ(editRow(*e.p.program), 23);
   EXPECT_EQ(e.cursorRow(), 21);
   EXPECT_EQ(e.windowRow(20), blanks(40));
   EXPECT_EQ(e.windowRow(19), shown("K" + std::string(39, 'x')));

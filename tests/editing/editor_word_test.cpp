@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/EditorLayout.h"
 #include "editor_fixture.h"
 
 namespace editor_test {
@@ -107,9 +108,9 @@ TEST(EditorWords, OnABlankOrATerminatorTheEditorAsksForAWordAndTakesOneKey) {
     EXPECT_EQ(e.messageLine(), blanks(66));
     EXPECT_EQ(e.sentences(), (Texts{CatSentence, "next "}));
     EXPECT_EQ(e.state().curOffset, offset);
-    const int charsAfter = e.state().charsAfter;
+    const int after = charsAfter(*e.p.program);
     e.type(KeyBytes::Right);  // the editor's own loop reads keys again
-    EXPECT_EQ(e.state().charsAfter, charsAfter - 1);
+    EXPECT_EQ(charsAfter(*e.p.program), after - 1);
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The direction of dependency between the folders of src/, read from the #include lines.
-# The folders stand in one order, from the bottom up; a file may include headers of its
-# own folder and of the folders below it, never of one above it:
+# The direction of dependency between the folders of src/ and tools/, read from the
+# #include lines. The folders stand in one order, from the bottom up; a file may include
+# headers of its own folder and of the folders below it, never of one above it:
 #   platform            the PC-shaped interface, the code page, the keyboard's codes
 #   platform/dos        DOS drives, directories and files over the host's file system
 #   ui                  screen, windows, keys, boxes, legends, prompts, menus, help
@@ -12,24 +12,41 @@
 #   editing             the text editor and printing
 #   driver              the production driver, over the modes, the editor and printing
 #   frame               the program's top: start-up, the selection cycle, shutdown
-#   platform/headless, platform/scripted, platform/terminal, platform/web
-#                       the machines and the editions' entries, above the whole program
+#   machines            what the machines share: display memory, the spooler's text
+#   machines/headless   the machines without a terminal
+#   tools/files, tools/logo, tools/base
+#                       the tools: their files, the logo's and the word-base tool
+#   machines/scripted   the machine that tests drive
+#   machines/terminal/session, display, keys, printing
+#                       the terminal machine's parts: its hold on the terminal, the display,
+#                       the keys, the spooler
+#   machines/terminal   the terminal machine and the terminal edition's entry
+#   machines/web        the browser machine and the browser edition's entry
+# The folders of src/ are named without "src/"; both trees include headers by their path
+# below their root ("ui/Key.h", "base/BaseCheck.h").
 # Besides:
-#  - every folder of src/ has its place in the order, and the folders form no cycle;
-#  - every header a file of src/ includes is a file of src/ (no tool's header);
+#  - every folder has its place in the order, and the folders form no cycle;
+#  - every header a file of src/ includes is a file of src/ (no tool's header), and every
+#    header a tool includes is a file of tools/ or src/;
 #  - the editor takes nothing from production (the text is in state/);
+#  - a tool takes of the program only the code page and DOS names, the word base, the
+#    state, the generator and the offline machine: no screen and no other machine;
 #  - the program (the folders up to frame) includes no terminal, spooler or thread library.
 # Prints each offending line and fails if there is one.
 set -uo pipefail
-src=${1:?usage: check_layers.sh SOURCE_DIR}/src
-cd "$src" || exit 2
+root=${1:?usage: check_layers.sh SOURCE_DIR}
+cd "$root" || exit 2
 
 layers=(platform platform/dos ui wordbase state selector production editing driver frame
-  platform/headless platform/scripted platform/terminal platform/web)
+  machines machines/headless tools/files tools/logo tools/base machines/scripted
+  machines/terminal/session machines/terminal/display machines/terminal/keys
+  machines/terminal/printing machines/terminal machines/web)
 program_top=frame
+tool_may_use=(platform platform/dos wordbase state production machines machines/headless)
 
-declare -A rank
+declare -A rank tool_use
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+for folder in "${tool_may_use[@]}"; do tool_use[$folder]=1; done
 
 status=0
 offend() {
@@ -37,22 +54,29 @@ offend() {
   status=1
 }
 
-# Every include of src/ as "file line header".
+# Every include of src/ and tools/ as "file line header".
 includes() {
-  grep -rnE --include='*.h' --include='*.cpp' '^#include +"' . |
-    sed -E 's#^\./##; s#^([^:]+):([0-9]+):\#include +"([^"]+)".*#\1 \2 \3#'
+  grep -rnE --include='*.h' --include='*.cpp' '^#include +"' src tools |
+    sed -E 's#^([^:]+):([0-9]+):\#include +"([^"]+)".*#\1 \2 \3#'
 }
 
 edges=""
 while read -r file line header; do
   hit="$file:$line: #include \"$header\""
+  # A folder by its layer's name: src/ui/Key.h is in "ui", tools/base/X.h in "tools/base".
   from=${file%/*}
-  [[ $file == */* ]] || from=.
-  if [[ $header != */* || ! -f $header ]]; then
+  from=${from#src/}
+  if [[ $header == */* && -f src/$header ]]; then
+    to=${header%/*}
+  elif [[ $from == tools/* && $header == */* && -f tools/$header ]]; then
+    to=tools/${header%/*}
+  elif [[ $from == tools/* ]]; then
+    offend "includes a header that is not a file of tools/ or src/ by its path" "$hit"
+    continue
+  else
     offend "includes a header that is not a file of src/ by its path" "$hit"
     continue
   fi
-  to=${header%/*}
   if [[ -z ${rank[$from]+set} ]]; then
     offend "a folder without a place in the layers' order" "$hit"
     continue
@@ -69,6 +93,9 @@ while read -r file line header; do
   if [[ $from == editing && $to == production ]]; then
     offend "the editor takes nothing from production" "$hit"
   fi
+  if [[ $from == tools/* && $to != tools/* && -z ${tool_use[$to]+set} ]]; then
+    offend "a tool takes nothing from $to" "$hit"
+  fi
 done < <(includes)
 
 # A cycle between folders, whatever their places: tsort names the folders on it.
@@ -80,7 +107,7 @@ fi
 
 program_folders=()
 for layer in "${layers[@]}"; do
-  program_folders+=("$layer")
+  program_folders+=("src/$layer")
   [[ $layer == "$program_top" ]] && break
 done
 while IFS= read -r hit; do

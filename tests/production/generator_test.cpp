@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TaggedBase.h"
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "production/TextWindow.h"
 #include "support/ScriptedProgram.h"
 #include "ui/Screen.h"

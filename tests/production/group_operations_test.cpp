@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "production/GroupOperations.h"
 #include "state/Program.h"
 #include "support/ScriptedProgram.h"

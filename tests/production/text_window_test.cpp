@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "machines/scripted/ScriptedMachine.h"
 #include "platform/CodePage437.h"
-#include "platform/scripted/ScriptedMachine.h"
 #include "production/TextWindow.h"
 #include "ui/Screen.h"
 #include "ui/WindowNames.h"

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "editing/Printing.h"
+#include "machines/scripted/ScriptedMachine.h"
+#include "machines/terminal/printing/CupsPrinter.h"
+#include "machines/terminal/printing/PrinterChoice.h"
 #include "platform/CodePage437.h"
-#include "platform/scripted/ScriptedMachine.h"
-#include "platform/terminal/CupsPrinter.h"
-#include "platform/terminal/PrinterChoice.h"
 #include "production/TextWindow.h"
 #include "state/Program.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "machines/headless/HeadlessMachine.h"
 #include "platform/CodePage437.h"
-#include "platform/headless/HeadlessMachine.h"
 #include "ui/KeyReader.h"
 
 namespace {

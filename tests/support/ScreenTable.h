@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/headless/HeadlessMachine.h"
+#include "machines/headless/HeadlessMachine.h"
 
 constexpr int AnyColour = -1;
 

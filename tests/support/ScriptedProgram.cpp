@@ -51,3 +51,10 @@ std::string wordBaseRecord(const std::string& text, uint8_t categoryCode) {
   record[41] = static_cast<char>(categoryCode);
   return record;
 }
+
+std::string completeWordBase() {
+  return wordBaseRecord("the boy", 0x00) + wordBaseRecord("the girls", 0x02) + wordBaseRecord("is", 0x10) +
+         wordBaseRecord("are", 0x12) + wordBaseRecord("eats", 0x20) + wordBaseRecord("eat", 0x22) +
+         wordBaseRecord("sleeps", 0x30) + wordBaseRecord("sleep", 0x32) + wordBaseRecord("happy", 0x40) +
+         wordBaseRecord("an apple", 0x50) + wordBaseRecord("at home", 0x60) + wordBaseRecord("what a life", 0x70);
+}

@@ -9,29 +9,31 @@
 #include <thread>
 
 #include "frame/Frame.h"
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "state/Program.h"
 #include "support/TemporaryDirectory.h"
+#include "ui/Key.h"
 
-// Console bytes of the PC's keys.
+// Console bytes of the PC's keys: those the program reads as its key table gives them,
+// and a few it ignores.
 namespace KeyBytes {
-inline const std::string Enter = "\r";
-inline const std::string Escape = "\x1b";
-inline const std::string Backspace = "\x08";
-inline const std::string Tab = "\t";
+inline const std::string Enter = Key::Enter.consoleBytes();
+inline const std::string Escape = Key::Escape.consoleBytes();
+inline const std::string Backspace = Key::Backspace.consoleBytes();
+inline const std::string Tab = Key::Tab.consoleBytes();
 inline std::string extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
-inline const std::string Up = extended(0x48);
-inline const std::string Down = extended(0x50);
-inline const std::string Left = extended(0x4B);
-inline const std::string Right = extended(0x4D);
-inline const std::string Home = extended(0x47);
-inline const std::string End = extended(0x4F);
-inline const std::string Insert = extended(0x52);
-inline const std::string Delete = extended(0x53);
-inline const std::string CtrlLeft = extended(0x73);
-inline const std::string CtrlRight = extended(0x74);
-inline const std::string F1 = extended(0x3B);
-inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+inline const std::string Up = Key::Up.consoleBytes();
+inline const std::string Down = Key::Down.consoleBytes();
+inline const std::string Left = Key::Left.consoleBytes();
+inline const std::string Right = Key::Right.consoleBytes();
+inline const std::string Home = extended(scanCodeOf(PcKey::Home, PcModifier::None));
+inline const std::string End = extended(scanCodeOf(PcKey::End, PcModifier::None));
+inline const std::string Insert = Key::Insert.consoleBytes();
+inline const std::string Delete = Key::Delete.consoleBytes();
+inline const std::string CtrlLeft = Key::CtrlLeft.consoleBytes();
+inline const std::string CtrlRight = Key::CtrlRight.consoleBytes();
+inline const std::string F1 = Key::F1.consoleBytes();
+inline std::string ctrl(char letter) { return Key::ctrl(letter).consoleBytes(); }
 }  // namespace KeyBytes
 
 class ScriptedProgram {
@@ -67,3 +69,5 @@ class ScriptedProgram {
 
 // A .VLX record built from a text and a category code.
 std::string wordBaseRecord(const std::string& text, uint8_t categoryCode);
+// A base with one group in each of the twelve categories.
+std::string completeWordBase();

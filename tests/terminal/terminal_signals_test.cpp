@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/terminal/TerminalSession.h"
-#include "platform/terminal/TerminalSignals.h"
+#include "machines/terminal/session/TerminalSession.h"
+#include "machines/terminal/session/TerminalSignals.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
 #include "terminal/SampleDriveC.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/WindowSizeRequest.h"
+#include "machines/terminal/display/WindowSizeRequest.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
 #include "terminal/PtyWalks.h"

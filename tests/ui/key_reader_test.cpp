@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "support/KeyNames.h"
 #include "ui/KeyReader.h"
 

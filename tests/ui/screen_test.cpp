@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted/ScriptedMachine.h"
+#include "machines/scripted/ScriptedMachine.h"
 #include "ui/WindowNames.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "platform/SpoolerText.h"
+#include "machines/SpoolerText.h"
 #include "support/ScriptedProgram.h"
 
 namespace {

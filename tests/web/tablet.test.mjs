@@ -113,6 +113,32 @@ test('the key bar\'s Ctrl+→ and Ctrl+← move through the editor\'s words as t
   assert.notEqual(typed[0], typed[1], 'words, not characters');
 });
 
+// Every button of the bar, touched in the editor in an order that keeps to the text,
+// gives the program a key that it reads: a button whose key the page does not pass on
+// (a misspelt data-key, a key the program's table lacks) fails here.
+test('each button of the key bar gives the program a key that it reads', async () => {
+  const touch = await openTablet(tablet.landscape, time);
+  await touch.page.getByRole('button', { name: 'Clavier…' }).tap();
+  await touch.page.keyboard.insertText('x');
+  await touch.waitForText('SELECTION DE LA BASE DE MOTS');
+  await toEditor(touch, (...labels) => tap(touch, ...labels));
+  const buttons = await touch.page.locator('#keybar button[data-key]').evaluateAll(
+    (found) => found.map((button) => button.getAttribute('aria-label') || button.textContent));
+  const order = ['Entrée', 'Flèche gauche', 'Flèche haut', 'Flèche bas', 'Flèche droite', 'Ctrl+Flèche gauche',
+                 'Ctrl+Flèche droite', 'F1', 'Suppr', 'Retour arrière', 'Inser', 'Inser', 'A', 'R', 'S',
+                 'Ctrl+P', 'Entrée', 'Ctrl+D', 'Entrée', 'Ctrl+S', 'N', 'Échap', 'O'];
+  assert.deepEqual([...new Set(order)].sort(), [...buttons].sort(), 'every button is touched');
+  for (const label of order) {
+    const before = await touch.page.evaluate(() => window.varilexe.bytesRead());
+    await tap(touch, label);
+    const after = await touch.page.evaluate(() => window.varilexe.bytesRead());
+    assert.ok(after > before, `the button "${label}" gives the program no key`);
+  }
+  await touch.waitForText('Souhaitez-vous:');
+  assert.deepEqual(touch.errors, []);
+  await touch.page.context().close();
+});
+
 test('screen and key bar fit a 10-inch tablet in both orientations, the bar never over the grid', async () => {
   for (const [orientation, viewport] of Object.entries(tablet)) {
     const program = await openTablet(viewport);

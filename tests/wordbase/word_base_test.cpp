@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "machines/scripted/ScriptedMachine.h"
 #include "platform/dos/DosFileSystem.h"
-#include "platform/scripted/ScriptedMachine.h"
 #include "support/ScriptedProgram.h"
 #include "wordbase/WordBase.h"
 #include "wordbase/WordBaseCheck.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machines/headless/OfflineMachine.h"
 #include "platform/CodePage437.h"
-#include "platform/headless/OfflineMachine.h"
 #include "production/Generator.h"
 #include "production/ShownSentences.h"
 #include "production/TextWindow.h"
