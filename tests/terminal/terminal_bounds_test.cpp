@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "machines/terminal/session/TerminalSession.h"
 #include "machines/terminal/display/WindowSizeRequest.h"
+#include "machines/terminal/session/TerminalSession.h"
 #include "support/ScriptedProgram.h"
 #include "terminal/PtyTerminal.h"
 #include "terminal/PtyWalks.h"

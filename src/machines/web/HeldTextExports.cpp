@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/CodePage437.h"
 #include "machines/web/HeldText.h"
+#include "platform/CodePage437.h"
 #include "production/ShownSentences.h"
 
 namespace {

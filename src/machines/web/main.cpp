@@ -12,15 +12,12 @@
 #include <cstdint>
 
 #include "frame/Frame.h"
-#include "machines/web/PageImports.h"
-#include "machines/web/PageText.h"
-#include "machines/web/WebMachine.h"
-#include "platform/dos/DosFileSystem.h"
 #include "machines/web/DriveRoots.h"
 #include "machines/web/HeldText.h"
 #include "machines/web/PageImports.h"
 #include "machines/web/PageText.h"
 #include "machines/web/WebMachine.h"
+#include "platform/dos/DosFileSystem.h"
 #include "state/Program.h"
 
 namespace {

@@ -12,10 +12,8 @@
 
 #include "machines/terminal/display/TerminalColours.h"
 #include "machines/terminal/display/TerminalCursor.h"
-#include "platform/Machine.h"
-#include "machines/terminal/display/TerminalColours.h"
-#include "machines/terminal/display/TerminalCursor.h"
 #include "machines/terminal/display/TerminalGlyphs.h"
+#include "platform/Machine.h"
 
 class TerminalDisplay {
  public:
