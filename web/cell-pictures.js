@@ -24,7 +24,7 @@ const lineArms = new Map([
 ]);
 
 const LightShade = 0xB0, MediumShade = 0xB1, DarkShade = 0xB2;
-export const FullBlock = 0xDB, UpperHalf = 0xDF;
+const FullBlock = 0xDB, UpperHalf = 0xDF;
 const LowerHalf = 0xDC, LeftHalf = 0xDD, RightHalf = 0xDE;
 
 /** @param {number} code a code page 437 code */

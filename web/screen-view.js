@@ -5,9 +5,11 @@
 // cells whose character or attribute changed are painted again. The cursor covers the
 // scan lines the program sets and blinks from a timer, so that nothing runs between
 // its changes.
-import { Columns, Rows, Cells, TextWindow } from './text-mode.js';
+import { Columns, Rows, Cells } from './text-mode.js';
 import { PcColours, foregroundOf, backgroundOf } from './palette.js';
 import { createGlyphCache, Advance, CellShape, FontFamily } from './glyph-cache.js';
+
+/** @typedef {import('./types').TextWindow} TextWindow */
 
 const BlinkMilliseconds = 500;
 const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its room
@@ -18,6 +20,11 @@ const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its 
 function wholeStep(ratio) {
   for (let step = 1; step <= 20; ++step) if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-3) return step;
   return 1;
+}
+
+/** @param {TextWindow | null} window */
+function windowKey(window) {
+  return window === null ? '' : [window.left, window.top, window.right, window.bottom].join(',');
 }
 
 /**
@@ -52,7 +59,8 @@ export function createScreenView(screenElement, roomElement) {
   let cache = null;
   const layout = { ratio: 1, cellWidth: 0, cellHeight: 0, left: 0, top: 0 };  // device pixels
   const cursor = { column: 0, row: 0, firstLine: 8, lastLine: 0 };
-  let englishShown = false;
+  /** @type {TextWindow | null} */
+  let englishWindow = null;  // where the program shows its English text, if it does
 
   const stats = { updates: 0, cellsTouched: 0, lastUpdateCells: 0, firstDrawnAt: /** @type {number | null} */ (null) };
 
@@ -77,27 +85,26 @@ export function createScreenView(screenElement, roomElement) {
     return text;
   }
 
-  // A row's text; the text window's English marked as such while it is on the screen.
-  /** @param {number} row 0-based @param {boolean} english */
-  function writeRow(row, english) {
+  // A row's text; the text window's English marked as such while the program shows it.
+  /** @param {number} row 0-based */
+  function writeRow(row) {
     const text = rowText(row);
     const element = rowElements[row];
-    const inWindow = english && row + 1 >= TextWindow.top && row + 1 <= TextWindow.bottom;
-    if (!inWindow) {
+    const window = englishWindow;
+    if (window === null || row + 1 < window.top || row + 1 > window.bottom) {
       if (element.childElementCount === 0 && element.textContent === text) return;
       element.textContent = text;
       return;
     }
-    const characters = [...text];
-    const before = characters.slice(0, TextWindow.left - 1).join('');
-    const inside = characters.slice(TextWindow.left - 1, TextWindow.right).join('');
-    const after = characters.slice(TextWindow.right).join('');
     const span = element.firstElementChild;
-    if (span !== null && element.textContent === text) return;
+    if (span !== null && element.textContent === text && element.dataset.window === windowKey(window)) return;
+    const characters = [...text];
     const englishPart = document.createElement('span');
     englishPart.lang = 'en';
-    englishPart.textContent = inside;
-    element.replaceChildren(before, englishPart, after);
+    englishPart.textContent = characters.slice(window.left - 1, window.right).join('');
+    element.replaceChildren(characters.slice(0, window.left - 1).join(''), englishPart,
+                            characters.slice(window.right).join(''));
+    element.dataset.window = windowKey(window);
   }
 
   /**
@@ -105,9 +112,9 @@ export function createScreenView(screenElement, roomElement) {
    * @param {Uint8Array} displayMemory a character and its attribute per cell
    * @param {number} column @param {number} row the cursor's, 1-based
    * @param {number} firstLine @param {number} lastLine the cursor's scan lines
-   * @param {boolean} english whether the text window's English is on the screen
+   * @param {TextWindow | null} textWindow where the program shows its English text, if it does
    */
-  function show(pictures, displayMemory, column, row, firstLine, lastLine, english) {
+  function show(pictures, displayMemory, column, row, firstLine, lastLine, textWindow) {
     if (cache === null) {
       glyphs = pictures;
       cache = createGlyphCache(glyphs);
@@ -124,11 +131,12 @@ export function createScreenView(screenElement, roomElement) {
       rowsChanged.add(Math.floor(i / Columns));
       ++touched;
     }
-    if (english !== englishShown) {
-      englishShown = english;
-      for (let r = TextWindow.top - 1; r < TextWindow.bottom; ++r) rowsChanged.add(r);
+    if (windowKey(textWindow) !== windowKey(englishWindow)) {
+      for (const window of [englishWindow, textWindow])
+        if (window !== null) for (let r = window.top - 1; r < window.bottom; ++r) rowsChanged.add(r);
+      englishWindow = textWindow;
     }
-    for (const r of rowsChanged) writeRow(r, english);
+    for (const r of rowsChanged) writeRow(r);
     drawnOnce = true;
     Object.assign(cursor, { column, row, firstLine, lastLine });
     placeCursor();

@@ -21,6 +21,9 @@ export interface PageCalls {
   print(text: string): void;
 }
 
+// Where the program shows its English text: 1-based columns and rows, bounds included.
+export interface TextWindow { left: number; top: number; right: number; bottom: number }
+
 interface EmscriptenModule {
   HEAPU8: Uint8Array<ArrayBuffer>;
   stringToUTF8(text: string, address: number, size: number): void;
@@ -35,11 +38,12 @@ export interface Program extends EmscriptenModule {
   _varilexe_key_text(): number;
   _varilexe_key_text_size(): number;
   _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
-  _varilexe_text_digest(): number;
   UTF8ToString(address: number, length?: number): string;
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
+  _varilexe_text_window(): number;
+  _varilexe_text_held(): number;
   // Drive D:'s names (src/platform/web/UserDriveExports.cpp).
   lengthBytesUTF8(text: string): number;
   _varilexe_names_input(size: number): number;
