@@ -4,7 +4,7 @@
 // text, one line per row, for selecting, copying and assistive technology. Only the
 // cells whose character or attribute changed are painted again. The cursor covers the
 // scan lines the program sets and blinks from a timer, so that nothing runs between
-// its changes.
+// its changes (it stands still under reduced motion).
 import { Columns, Rows, Cells } from './text-mode.js';
 import { PcColours, foregroundOf, backgroundOf } from './palette.js';
 import { createGlyphCache, Advance, CellShape, FontFamily } from './glyph-cache.js';
@@ -150,6 +150,8 @@ export function createScreenView(screenElement, roomElement) {
 
   /** @type {ReturnType<typeof setInterval> | undefined} */
   let blinking;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  reducedMotion.addEventListener('change', function () { placeCursor(); });
 
   // The PC draws the cursor over scan lines firstLine to lastLine of an 8-line cell, in
   // the colour of the character under it; a first line beyond the cell hides it.
@@ -169,7 +171,9 @@ export function createScreenView(screenElement, roomElement) {
     style.height = (bottom - top) / ratio + 'px';
     style.background = PcColours[foregroundOf(memory[2 * ((row - 1) * Columns + column - 1) + 1])];
     style.opacity = '1';
-    // The cursor is a layer of its own (will-change): its blink repaints nothing.
+    // The cursor is a layer of its own (will-change): its blink repaints nothing. It
+    // stands still for those who ask for less motion.
+    if (reducedMotion.matches) return;
     blinking = setInterval(function () {
       style.opacity = style.opacity === '0' ? '1' : '0';
     }, BlinkMilliseconds);
