@@ -1,14 +1,15 @@
 // The screen exact to the device pixel at the display scales of schools' machines: in
 // screenshots of the logo and of the production screen, blank cells and blocks are
 // their exact PC colours to the last pixel, with no seam between cells, and double
-// frames run unbroken from cell to cell; and so again after the scale changes.
+// frames run unbroken from cell to cell, shades are one pattern across the screen; and
+// so again after the scale changes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useSite, toDriveC, chooseFile } from './support/site.mjs';
 import { Varilexe } from './support/browser.mjs';
 import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
 import { decodePng } from './support/png.mjs';
-import { readScreen, screenFaults } from './support/pixels.mjs';
+import { readScreen, screenFaults, pcColours } from './support/pixels.mjs';
 
 const site = useSite();
 
@@ -40,6 +41,73 @@ for (const scale of [1, 1.25, 1.5, 1.75, 2, 3]) {
     await context.close();
   });
 }
+
+// A logo of shades only, ░ ▒ ▓ side by side in runs of seven columns, in four colours.
+const Shades = ['░', '▒', '▓'];
+const shadeLogo = Buffer.alloc(4000);
+for (let cell = 0; cell < 2000; ++cell) {
+  const column = cell % 80, row = Math.floor(cell / 80);
+  shadeLogo.set([0xB0 + (Math.floor(column / 7) + row) % 3, [0x1E, 0x4F, 0x70, 0x02][row % 4]], 2 * cell);
+}
+
+// Shaded cells are one pattern of device pixels across the screen, four columns and two
+// rows wide: a pixel is lit as the one four columns on and the one two rows down, where
+// those are of the same shade and colours, and each shade lights its share of them.
+function shadeFaults(png, { rows, attributes, layout }) {
+  const { left, top, cellWidth: w, cellHeight: h } = layout;
+  const faults = [];
+  const lit = new Map(Shades.map((shade) => [shade, { on: 0, all: 0 }]));
+  const cellAt = (x, y) => [Math.floor(x / w), Math.floor(y / h)];
+  const same = (a, b) => rows[a[1]][a[0]] === rows[b[1]][b[0]] && attributes[a[1]][a[0]] === attributes[b[1]][b[0]];
+  for (let y = 0; y < 25 * h - 2; ++y)
+    for (let x = 0; x < 80 * w - 4; ++x) {
+      const cell = cellAt(x, y), [c, r] = cell;
+      const shade = rows[r][c], colour = pcColours[attributes[r][c] & 15];
+      const on = png.at(left + x, top + y) === colour;
+      const count = lit.get(shade);
+      count.all += 1;
+      if (on) count.on += 1;
+      for (const [dx, dy] of [[4, 0], [0, 2]]) {
+        const other = cellAt(x + dx, y + dy);
+        if (!same(cell, other)) continue;
+        if ((png.at(left + x + dx, top + y + dy) === colour) !== on && faults.length < 8)
+          faults.push(`${shade} at device pixel ${x},${y} (cell ${c + 1},${r + 1}) is not as the one ${dx},${dy} on`);
+      }
+    }
+  Shades.forEach((shade, i) => {
+    const share = lit.get(shade).on / lit.get(shade).all;
+    if (Math.abs(share - (i + 1) / 4) > 0.01) faults.push(`${shade} lights ${share} of its pixels`);
+  });
+  return faults;
+}
+
+for (const scale of [1, 1.25, 1.5, 2, 3]) {
+  test(`at a device scale of ${scale}, ░ ▒ ▓ are one pattern across the screen, with no seam between cells`, async () => {
+    const server = await site.serve({ overrides: { varilogo: shadeLogo } });
+    const context = await site.browser.newContext({ viewport: { width: 1000, height: 620 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    const program = new Varilexe(page);
+    await page.goto(server.url);
+    await program.idle();
+    const screen = await page.evaluate(readScreen);
+    assert.equal(screen.rows[0][0], '░');
+    assert.deepEqual(shadeFaults(decodePng(await page.screenshot()), screen), [], JSON.stringify(screen.layout));
+    await context.close();
+  });
+}
+
+test('in Firefox at a device scale of 1.25, ░ ▒ ▓ are one pattern across the screen', async () => {
+  const server = await site.serve({ overrides: { varilogo: shadeLogo } });
+  const firefox = await launchFirefox();
+  try {
+    const program = await FirefoxVarilexe.open(firefox, server.url, { width: 1000, height: 620, deviceScaleFactor: 1.25 });
+    const screen = await program.page.evaluate(readScreen);
+    const png = decodePng(Buffer.from(await program.page.screenshot({ encoding: 'binary' })));
+    assert.deepEqual(shadeFaults(png, screen), [], JSON.stringify(screen.layout));
+  } finally {
+    await firefox.close();
+  }
+});
 
 test('a change of device scale with the window\'s size (the browser\'s zoom) gives whole device pixels again', async () => {
   const server = await site.serve();
