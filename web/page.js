@@ -15,6 +15,7 @@ import { registerServiceWorker } from './offline.js';
 import { createLeaveGuard } from './leave-guard.js';
 import { createAnnouncer } from './announcer.js';
 import { createReadingAloud } from './reading-aloud.js';
+import { keepFocusInPage } from './focus-cycle.js';
 
 /** @typedef {import('./types').Program} Program */
 /** @typedef {import('./types').ProgramConfig} ProgramConfig */
@@ -48,6 +49,7 @@ const printout = createPrintout(focusScreen);
 const userBases = createUserBases(focusScreen);
 const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
 setUpKeyBar(keyboard.sendKey);
+keepFocusInPage(keyField);
 registerServiceWorker();
 
 /** @param {Program} program */
