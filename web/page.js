@@ -16,6 +16,7 @@ import { createLeaveGuard } from './leave-guard.js';
 import { createAnnouncer } from './announcer.js';
 import { createReadingAloud } from './reading-aloud.js';
 import { keepFocusInPage } from './focus-cycle.js';
+import { setUpScreenCopy } from './screen-copy.js';
 
 /** @typedef {import('./types').Program} Program */
 /** @typedef {import('./types').ProgramConfig} ProgramConfig */
@@ -50,6 +51,14 @@ const userBases = createUserBases(focusScreen);
 const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
 setUpKeyBar(keyboard.sendKey);
 keepFocusInPage(keyField);
+const screenCopy = setUpScreenCopy(view.textLayer, view.textWindow, keyField);
+// Ctrl+A on the screen, when the program has no use for it, selects its text.
+document.addEventListener('keydown', function (event) {
+  const selectAll = event.ctrlKey && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'a';
+  if (!selectAll || event.defaultPrevented || document.activeElement !== keyField) return;
+  event.preventDefault();
+  screenCopy.selectAll();
+});
 registerServiceWorker();
 
 /** @param {Program} program */

@@ -249,6 +249,9 @@ export function createScreenView(screenElement, roomElement) {
     show,
     fit,
     stats,
+    textLayer,
+    /** Where the program shows its English text, if it does. */
+    textWindow: function () { return englishWindow; },
     /** The 25 rows as strings, read from the page's text. */
     rows: function () { return rowElements.map(function (row) { return row.textContent || ''; }); },
     /** @param {number} column @param {number} row 1-based */
