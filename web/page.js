@@ -49,7 +49,7 @@ function focusScreen() { if (!screenElement.hidden) keyField.focus(); }
 const printout = createPrintout(focusScreen);
 const userBases = createUserBases(focusScreen);
 const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
-setUpKeyBar(keyboard.sendKey);
+setUpKeyBar(keyboard.sendKey, keyField, view.revealCursor);
 keepFocusInPage(keyField);
 const screenCopy = setUpScreenCopy(view.textLayer, view.textWindow, keyField);
 // Ctrl+A on the screen, when the program has no use for it, selects its text.
@@ -84,6 +84,7 @@ function afterDrawing(program) {
   leaveGuard.update(running && program._varilexe_text_held() === 1);
   readingAloud.programShown();
   announcer.update(rows, program);
+  if (document.documentElement.classList.contains('device-keyboard')) view.revealCursor();
 }
 
 // --- the end and the start again ----------------------------------------------------

@@ -263,6 +263,10 @@ export function createScreenView(screenElement, roomElement) {
       const box = canvas.getBoundingClientRect();
       return { ...layout, left: Math.round(box.left * layout.ratio), top: Math.round(box.top * layout.ratio) };
     },
+    /** Scrolls the grid's room so that the cursor's row is in view, if it is shown. */
+    revealCursor: function () {
+      if (!cursorElement.hidden) cursorElement.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    },
     /** Stops the cursor (the program has ended). */
     hideCursor: function () { cursor.firstLine = 8; placeCursor(); },
   };
