@@ -14,6 +14,9 @@ import { createGlyphCache, Advance, CellShape, FontFamily } from './glyph-cache.
 const BlinkMilliseconds = 500;
 const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its room
 
+/** A cell's width in device pixels for its height. @param {number} height */
+const widthFor = (height) => Math.max(1, Math.round(height * CellShape));
+
 // The smallest whole number of CSS pixels that is also a whole number of device
 // pixels, so that the grid can be placed on device pixels.
 /** @param {number} ratio */
@@ -188,19 +191,48 @@ export function createScreenView(screenElement, roomElement) {
 
   // --- the size ---------------------------------------------------------------------------
 
-  // The largest rows of whole device pixels at which all 80 columns and 25 rows fit the
-  // room, placed on device pixels; never smaller than a readable size, where the room
-  // scrolls instead.
+  // The largest rows of whole device pixels at which all 80 columns and 25 rows fit a
+  // room of device pixels; never smaller than a readable size, where the room scrolls.
+  /** @param {number} ratio @param {number} roomWidth @param {number} roomHeight */
+  function cellHeightFor(ratio, roomWidth, roomHeight) {
+    const smallest = Math.ceil(SmallestRowPixels * ratio);
+    let cellHeight = Math.max(smallest, Math.floor(roomHeight / Rows));
+    while (cellHeight > smallest && Columns * widthFor(cellHeight) > roomWidth) --cellHeight;
+    return cellHeight;
+  }
+
+  // The rows before the browser's zoom: a zoom leaves the window's device pixels as they
+  // are and raises the ratio (a move to another screen changes both).
+  /** @type {{ ratio: number, windowWidth: number, windowHeight: number, cellHeight: number } | null} */
+  let unzoomed = null;
+
+  // The grid at its largest in its room, placed on device pixels. Zoomed in, it is never
+  // smaller than before the zoom and grows with it as far as the whole window allows; the
+  // bars under it then scroll with the page.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    const windowWidth = Math.round(window.innerWidth * ratio), windowHeight = Math.round(window.innerHeight * ratio);
+    const sameWindow = (/** @type {number} */ a, /** @type {number} */ b) => Math.abs(a - b) <= 2 * ratio + 1;
+    const zoomedIn = unzoomed !== null && ratio > unzoomed.ratio + 1e-3 && sameWindow(windowWidth, unzoomed.windowWidth) &&
+                     sameWindow(windowHeight, unzoomed.windowHeight);
+    if (!zoomedIn) roomElement.style.minHeight = '';
     const room = roomElement.getBoundingClientRect();
     if (room.width === 0 || room.height === 0) return;
     const roomWidth = Math.floor(room.width * ratio), roomHeight = Math.floor(room.height * ratio);
-    const smallest = Math.ceil(SmallestRowPixels * ratio);
-    /** @param {number} height */
-    const widthFor = (height) => Math.max(1, Math.round(height * CellShape));
-    let cellHeight = Math.max(smallest, Math.floor(roomHeight / Rows));
-    while (cellHeight > smallest && Columns * widthFor(cellHeight) > roomWidth) --cellHeight;
+    let cellHeight = cellHeightFor(ratio, roomWidth, roomHeight);
+    if (zoomedIn && unzoomed !== null) {
+      const grown = Math.round(unzoomed.cellHeight * ratio / unzoomed.ratio);
+      const windowLimit = Math.max(unzoomed.cellHeight, cellHeightFor(ratio, windowWidth, windowHeight));
+      cellHeight = Math.max(cellHeight, Math.min(grown, windowLimit));
+      roomElement.style.minHeight = Rows * cellHeight / ratio + 'px';
+    } else {
+      unzoomed = { ratio, windowWidth, windowHeight, cellHeight };
+    }
+    place(ratio, roomWidth, roomHeight, cellHeight);
+  }
+
+  /** @param {number} ratio @param {number} roomWidth @param {number} roomHeight @param {number} cellHeight */
+  function place(ratio, roomWidth, roomHeight, cellHeight) {
     const cellWidth = widthFor(cellHeight);
     const width = Columns * cellWidth, height = Rows * cellHeight;
     const step = wholeStep(ratio);

@@ -132,6 +132,42 @@ test('a change of device scale with the window\'s size (the browser\'s zoom) giv
   await context.close();
 });
 
+test('zoomed in to 150 and 200 % at a display scale of 1.25, the cells never shrink, grow where the window leaves room, and stay exact', async () => {
+  const server = await site.serve();
+  const context = await site.browser.newContext({ viewport: { width: 1024, height: 640 }, deviceScaleFactor: 1.25 });
+  const page = await context.newPage();
+  const program = new Varilexe(page);
+  await page.goto(server.url);
+  await program.idle();
+  const cdp = await context.newCDPSession(page);
+  const cells = [];
+  // A zoom as the browser does it: the window's device pixels stay, its CSS pixels shrink.
+  for (const zoom of [1, 1.5, 2, 1]) {
+    const ratio = 1.25 * zoom;
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   { width: Math.round(1024 / zoom), height: Math.round(640 / zoom), deviceScaleFactor: ratio, mobile: false });
+    await page.waitForFunction((r) => window.varilexe.layout().ratio === r, ratio);
+    const screen = await page.evaluate(readScreen);
+    cells.push([screen.layout.cellWidth, screen.layout.cellHeight]);
+    const { data } = await cdp.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false });
+    assert.deepEqual(screenFaults(decodePng(Buffer.from(data, 'base64')), screen), [], `at ${zoom * 100} %`);
+    // The bar under the grid is still there, the page scrolling to it.
+    const bar = await page.evaluate(() => {
+      const element = document.getElementById('bar');
+      element.scrollIntoView({ block: 'end' });
+      const box = element.getBoundingClientRect();
+      for (const scrolled of [document.documentElement, document.body]) scrolled.scrollTop = 0;
+      return { top: box.top, bottom: box.bottom, height: innerHeight };
+    });
+    assert.ok(bar.top >= 0 && bar.bottom <= bar.height + 0.5, JSON.stringify(bar));
+  }
+  const [normal, at150, at200, back] = cells;
+  assert.ok(at150[1] >= normal[1] && at200[1] >= at150[1], JSON.stringify(cells));
+  assert.ok(at200[1] > normal[1], `the room the bar left is the grid's: ${JSON.stringify(cells)}`);
+  assert.deepEqual(back, normal, 'back at 100 %');
+  await context.close();
+});
+
 test('a change of device scale alone (the window moved to another screen) gives whole device pixels again, change after change', async () => {
   // Firefox tells a page of an emulated scale as of a real one, through its media
   // queries only: no resize comes with it.
