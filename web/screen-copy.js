@@ -88,6 +88,17 @@ export function setUpScreenCopy(textLayer, textWindow, field) {
       setPoint(last, window.right, (node, offset) => range.setEnd(node, offset));
       selection.removeAllRanges();
       selection.addRange(range);
+      // Seen as the window's text only, until the selection changes.
+      textLayer.classList.add('window-selected');
+      const selected = range.cloneRange();
+      document.addEventListener('selectionchange', function unmark() {
+        const now = globalThis.getSelection();
+        const same = now !== null && now.rangeCount === 1 && now.getRangeAt(0).compareBoundaryPoints(Range.START_TO_START, selected) === 0 &&
+                     now.getRangeAt(0).compareBoundaryPoints(Range.END_TO_END, selected) === 0;
+        if (same) return;
+        textLayer.classList.remove('window-selected');
+        document.removeEventListener('selectionchange', unmark);
+      });
     },
   };
 }
