@@ -30,9 +30,11 @@ export function setUpKeyBar(sendKey, keyField, revealCursor) {
   coarse.addEventListener('change', function () { showBar(coarse.matches && !keyboardSeen); });
 
   // A key from a real keyboard: the bar is not needed. The device's on-screen keyboard
-  // types into its own field, or gives keys without a name, which do not count.
+  // types into its own field, or gives keys without a name, which do not count. Nor do
+  // the keys of a composition, which a change of the field's input mode would end.
   document.addEventListener('keydown', function (event) {
     if (event.target === softKeyboard || keyboardSeen || event.key === 'Unidentified' || event.keyCode === 229) return;
+    if (event.isComposing || event.key === 'Dead' || event.key === 'Process') return;
     keyboardSeen = true;
     showBar(false);
   }, true);
