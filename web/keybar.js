@@ -86,5 +86,4 @@ function followDeviceKeyboard(softKeyboard, revealCursor) {
     viewport.addEventListener('resize', follow);
     viewport.addEventListener('scroll', follow);
   }
-  return follow;
 }
