@@ -1,8 +1,8 @@
 // Dead keys through a real input method: Chromium and Firefox with windows on a virtual
 // X server, keys typed by xdotool on the French and the international layouts, so that
 // GTK's input method composes them as it does on a desktop. Every combination that
-// gives a character of code page 437, and each dead key followed by the space bar,
-// reaches the program's editor; a plain text area in the same browser is the control
+// gives a character of code page 437, with AltGr's dead keys too, and each dead key
+// followed by the space bar, reaches the program's editor; a plain text area in the same browser is the control
 // that must get them all too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,14 +14,20 @@ import { startXServer } from './support/x-server.mjs';
 import { chromiumPath, Varilexe } from './support/browser.mjs';
 import { firefoxPath, FirefoxVarilexe } from './support/firefox.mjs';
 
-// Each dead key by its X name, the characters of code page 437 it composes, and what it
-// gives before the space bar (GTK's compose table: the diaeresis alone is a quote).
+// Each dead key as typed (AltGr is ISO_Level3_Shift), the characters of code page 437
+// it composes, and what it gives before the space bar when that is one of code page 437
+// (GTK's compose table: the diaeresis alone is a quote, the ring a degree sign).
+const AltGr = 'ISO_Level3_Shift+';
 const layouts = [
   {
     name: 'French AZERTY', layout: 'fr', variant: '',
     deadKeys: [
       { key: 'dead_circumflex', composes: 'âêîôû', alone: '^' },
       { key: 'shift+dead_diaeresis', composes: 'äëïöüÿÄÖÜ', alone: '"' },
+      { key: AltGr + 'ugrave', composes: 'âêîôû', alone: '^' },
+      { key: AltGr + 'comma', composes: 'áéíóúÉ', alone: '\'' },
+      { key: AltGr + 'asterisk', composes: 'àèìòù', alone: '`' },
+      { key: 'shift+' + AltGr + 'dead_circumflex', composes: 'åÅ', alone: '°' },
     ],
   },
   {
@@ -32,6 +38,8 @@ const layouts = [
       { key: 'shift+dead_circumflex', composes: 'âêîôû', alone: '^' },
       { key: 'shift+dead_diaeresis', composes: 'äëïöüÿÄÖÜ', alone: '"' },
       { key: 'shift+dead_tilde', composes: 'ñÑ', alone: '~' },
+      { key: 'shift+' + AltGr + '5', composes: 'çÇ' },  // the cedilla alone is not in code page 437
+      { key: 'shift+' + AltGr + '0', composes: 'åÅ', alone: '°' },
     ],
   },
 ];
@@ -47,8 +55,10 @@ function combinations({ deadKeys }) {
       const letter = character.normalize('NFD')[0];
       keys.push(key, letter === letter.toLowerCase() ? letter : 'shift+' + letter.toLowerCase());
     }
+    text += composes;
+    if (alone === undefined) continue;
     keys.push(key, 'space');
-    text += composes + alone;
+    text += alone;
   }
   keys.push(Sentinel);
   return { keys, text: text + Sentinel };
