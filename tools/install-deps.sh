@@ -33,6 +33,7 @@ test_packages=(appstream build-essential ca-certificates chromium clang clang-fo
                hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher
                speech-dispatcher-espeak-ng tmux "${web_packages[@]}")
+test_packages+=(x11-xkb-utils xdotool xvfb)  # real X keys through a virtual X server for the page's input tests
 
 case "${1:-}" in
   --tests) packages=("${build_packages[@]}" "${test_packages[@]}") ;;

@@ -24,7 +24,7 @@ const lineArms = new Map([
 ]);
 
 const LightShade = 0xB0, MediumShade = 0xB1, DarkShade = 0xB2;
-export const FullBlock = 0xDB, UpperHalf = 0xDF;
+const FullBlock = 0xDB, UpperHalf = 0xDF;
 const LowerHalf = 0xDC, LeftHalf = 0xDD, RightHalf = 0xDE;
 
 /** @param {number} code a code page 437 code */
@@ -66,7 +66,6 @@ export function drawCellPicture(context, code, x, y, w, h) {
     case LowerHalf: context.fillRect(x, y + halfHeight, w, h - halfHeight); return true;
     case LeftHalf: context.fillRect(x, y, halfWidth, h); return true;
     case RightHalf: context.fillRect(x + halfWidth, y, w - halfWidth, h); return true;
-    case LightShade: case MediumShade: case DarkShade: drawShade(context, code, x, y, w, h); return true;
     default: return false;
   }
 }
@@ -100,14 +99,17 @@ function drawLines(context, [up, down, left, right], x, y, w, h) {
 }
 
 // The shades as the PC's font has them: a quarter, a half and three quarters of the
-// dots lit, in a pattern of device pixels that tiles from cell to cell.
-/** @param {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D} context @param {number} code
- *  @param {number} x @param {number} y @param {number} w @param {number} h */
-function drawShade(context, code, x, y, w, h) {
-  for (let row = 0; row < h; ++row)
-    for (let column = 0; column < w; ++column) {
-      const quarter = column % 4 === (row % 2) * 2;
-      const lit = code === MediumShade ? (column + row) % 2 === 0 : code === LightShade ? quarter : !quarter;
-      if (lit) context.fillRect(x + column, y + row, 1, 1);
-    }
+// dots lit, in one pattern of device pixels across the whole screen, whatever the cells'
+// size, so that shaded cells side by side show no seam. The pattern repeats every four
+// columns and two rows.
+export const ShadeTile = { width: 4, height: 2 };
+
+/** @param {number} code a code page 437 code */
+export function isShade(code) { return code >= LightShade && code <= DarkShade; }
+
+/** Whether the shade lights the device pixel at x, y of the screen.
+ *  @param {number} code @param {number} x @param {number} y */
+export function shadeLit(code, x, y) {
+  const quarter = x % 4 === (y % 2) * 2;
+  return code === MediumShade ? (x + y) % 2 === 0 : code === LightShade ? quarter : !quarter;
 }

@@ -2,7 +2,8 @@
 // The pictures of the cells, drawn once for each character and colour in use into a
 // canvas of their own and copied from there: code page 437's line and block
 // characters drawn by the page (cell-pictures.js), every other character from the font.
-import { drawCellPicture, isDrawnByPage } from './cell-pictures.js';
+// The shades are a pattern of the whole screen, filled into their cells.
+import { drawCellPicture, isDrawnByPage, isShade, shadeLit, ShadeTile } from './cell-pictures.js';
 import { PcColours } from './palette.js';
 
 const SlotsPerRow = 64;
@@ -21,6 +22,8 @@ export function createGlyphCache(glyphs) {
   let width = 0, height = 0, fontPixels = 0, baseline = 0;
   /** @type {Map<number, number>} */
   const slots = new Map();  // code * 16 + colour -> slot
+  /** @type {Map<number, CanvasPattern | null>} */
+  const shades = new Map();  // code * 16 + colour -> its pattern
 
   /** Forgets every picture: for new cell sizes, or once the font has loaded.
    *  @param {number} cellWidth @param {number} cellHeight device pixels */
@@ -80,6 +83,10 @@ export function createGlyphCache(glyphs) {
   function draw(target, code, colour, x, y) {
     if (code === 0 || code === 0x20 || code === 0xFF) return;  // blank
     const key = code * 16 + colour;
+    if (isShade(code)) {
+      fillShade(target, code, colour, key, x, y);
+      return;
+    }
     let slot = slots.get(key);
     if (slot === undefined) {
       slot = slots.size;
@@ -88,6 +95,28 @@ export function createGlyphCache(glyphs) {
     }
     const from = place(slot);
     target.drawImage(canvas, from.x, from.y, width, height, x, y, width, height);
+  }
+
+  // The pattern lies on the target's own pixels: a shaded cell takes its part of it.
+  /** @param {CanvasRenderingContext2D} target @param {number} code @param {number} colour
+   *  @param {number} key @param {number} x @param {number} y */
+  function fillShade(target, code, colour, key, x, y) {
+    let pattern = shades.get(key);
+    if (pattern === undefined) {
+      const tile = document.createElement('canvas');
+      tile.width = ShadeTile.width;
+      tile.height = ShadeTile.height;
+      const tileContext = /** @type {CanvasRenderingContext2D} */ (tile.getContext('2d'));
+      tileContext.fillStyle = PcColours[colour];
+      for (let row = 0; row < tile.height; ++row)
+        for (let column = 0; column < tile.width; ++column)
+          if (shadeLit(code, column, row)) tileContext.fillRect(column, row, 1, 1);
+      pattern = target.createPattern(tile, 'repeat');
+      shades.set(key, pattern);
+    }
+    if (pattern === null) return;
+    target.fillStyle = pattern;
+    target.fillRect(x, y, width, height);
   }
 
   return { reset, draw };

@@ -49,6 +49,7 @@ function typesCharacter(event) {
 export function createKeyboard(field, type) {
   /** @type {Program | null} */
   let program = null;  // while it runs
+  let composing = false;  // from compositionstart to compositionend
   let composed = '';  // the text of the composition just ended, which an input event may repeat
 
   /** A key by the names of a key event; false when the program has no use for it.
@@ -82,12 +83,14 @@ export function createKeyboard(field, type) {
     if (sendKey(event.key, event.code, modifiersOf(event))) event.preventDefault();
   }
 
+  // The field is emptied only between compositions: emptying it during one makes some
+  // input methods (GTK's in Chromium) drop the composition, and its accent with it.
   /** @param {Event} event */
   function onInput(event) {
     const input = /** @type {InputEvent} */ (event);
+    if (composing || input.isComposing || input.inputType === 'insertCompositionText') return;
     const text = input.data || '';
     field.value = '';
-    if (input.isComposing || input.inputType === 'insertCompositionText') return;
     if (text === composed) {
       composed = '';
       return;
@@ -96,8 +99,11 @@ export function createKeyboard(field, type) {
     typeText(text);
   }
 
+  function onCompositionStart() { composing = true; }
+
   /** @param {CompositionEvent} event */
   function onCompositionEnd(event) {
+    composing = false;
     composed = event.data || '';
     field.value = '';
     typeText(composed);
@@ -108,6 +114,7 @@ export function createKeyboard(field, type) {
 
   document.addEventListener('keydown', onKeyDown);
   field.addEventListener('input', onInput);
+  field.addEventListener('compositionstart', onCompositionStart);
   field.addEventListener('compositionend', onCompositionEnd);
 
   return {

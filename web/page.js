@@ -17,8 +17,8 @@ import { registerServiceWorker } from './offline.js';
 import { createLeaveGuard } from './leave-guard.js';
 import { createAnnouncer } from './announcer.js';
 import { createReadingAloud } from './reading-aloud.js';
-import { Columns } from './text-mode.js';
-import { FullBlock, UpperHalf } from './cell-pictures.js';
+import { keepFocusInPage } from './focus-cycle.js';
+import { setUpScreenCopy } from './screen-copy.js';
 
 /** @typedef {import('./types').Program} Program */
 /** @typedef {import('./types').ProgramConfig} ProgramConfig */
@@ -53,7 +53,16 @@ const printout = createPrintout(focusScreen, pupilName.above);
 const userBases = createUserBases(focusScreen);
 const readingAloud = createReadingAloud(function () { return program; }, focusScreen);
 const heldText = createHeldText({ printOnce: printout.printOnce, withName: pupilName.above, stopReading: readingAloud.stop, focusScreen: focusScreen });
-setUpKeyBar(keyboard.sendKey);
+setUpKeyBar(keyboard.sendKey, keyField, view.revealCursor);
+keepFocusInPage(keyField);
+const screenCopy = setUpScreenCopy(view.textLayer, view.textWindow, keyField);
+// Ctrl+A on the screen, when the program has no use for it, selects its text.
+document.addEventListener('keydown', function (event) {
+  const selectAll = event.ctrlKey && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'a';
+  if (!selectAll || event.defaultPrevented || document.activeElement !== keyField) return;
+  event.preventDefault();
+  screenCopy.selectAll();
+});
 registerServiceWorker();
 
 /** @param {Program} program */
@@ -65,32 +74,22 @@ function glyphTable(program) {
 
 // --- what follows each drawing --------------------------------------------------------
 
-// The text window of production and the editor, known by the shadow the program draws
-// along it: full blocks down column 42, upper halves along row 23.
-/** @param {Uint8Array} memory */
-function textWindowShown(memory) {
-  /** @param {number} column @param {number} row */
-  const code = (column, row) => memory[2 * ((row - 1) * Columns + column - 1)];
-  return code(42, 4) === FullBlock && code(42, 22) === FullBlock && code(3, 23) === UpperHalf;
+// Where the program shows its English text, as it says: null while it shows none.
+/** @param {Program} program @returns {import('./types').TextWindow | null} */
+function textWindowOf(program) {
+  const packed = program._varilexe_text_window() >>> 0;
+  if (packed === 0) return null;
+  return { left: packed >>> 24, top: (packed >> 16) & 0xFF, right: (packed >> 8) & 0xFF, bottom: packed & 0xFF };
 }
-
-// The title of the base selection screen, and the logo's first screen: no text held.
-/** @param {string[]} rows */
-function atBaseSelection(rows) {
-  return rows[0].includes('SELECTION DE LA BASE DE MOTS') || rows.some((row) => row.includes('COMPOSITION DE TEXTES EN ANGLAIS'));
-}
-
-let textAtSelection = 0;  // the program's text digest when the selection screen was last seen
 
 /** @param {Program} program */
 function afterDrawing(program) {
   const rows = view.rows();
-  const digest = program._varilexe_text_digest();
-  if (atBaseSelection(rows)) textAtSelection = digest;
-  leaveGuard.update(running && digest !== textAtSelection);
+  leaveGuard.update(running && program._varilexe_text_held() === 1);
   readingAloud.programShown();
   announcer.update(rows, program);
   heldText.update(program);
+  if (document.documentElement.classList.contains('device-keyboard')) view.revealCursor();
 }
 
 // --- the end and the start again ----------------------------------------------------
@@ -143,7 +142,7 @@ async function writeBasesWhenFetched(program) {
 const page = {
   show: function (memory, column, row, firstLine, lastLine) {
     if (glyphs === null || program === null) return;
-    view.show(glyphs, memory, column, row, firstLine, lastLine, textWindowShown(memory));
+    view.show(glyphs, memory, column, row, firstLine, lastLine, textWindowOf(program));
     afterDrawing(program);
   },
   takeConsoleByte: consoleInput.take,

@@ -4,13 +4,18 @@
 // text, one line per row, for selecting, copying and assistive technology. Only the
 // cells whose character or attribute changed are painted again. The cursor covers the
 // scan lines the program sets and blinks from a timer, so that nothing runs between
-// its changes.
-import { Columns, Rows, Cells, TextWindow } from './text-mode.js';
+// its changes (it stands still under reduced motion).
+import { Columns, Rows, Cells } from './text-mode.js';
 import { PcColours, foregroundOf, backgroundOf } from './palette.js';
 import { createGlyphCache, Advance, CellShape, FontFamily } from './glyph-cache.js';
 
+/** @typedef {import('./types').TextWindow} TextWindow */
+
 const BlinkMilliseconds = 500;
 const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its room
+
+/** A cell's width in device pixels for its height. @param {number} height */
+const widthFor = (height) => Math.max(1, Math.round(height * CellShape));
 
 // The smallest whole number of CSS pixels that is also a whole number of device
 // pixels, so that the grid can be placed on device pixels.
@@ -18,6 +23,11 @@ const SmallestRowPixels = 8;  // CSS pixels: below this the grid scrolls in its 
 function wholeStep(ratio) {
   for (let step = 1; step <= 20; ++step) if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-3) return step;
   return 1;
+}
+
+/** @param {TextWindow | null} window */
+function windowKey(window) {
+  return window === null ? '' : [window.left, window.top, window.right, window.bottom].join(',');
 }
 
 /**
@@ -52,7 +62,8 @@ export function createScreenView(screenElement, roomElement) {
   let cache = null;
   const layout = { ratio: 1, cellWidth: 0, cellHeight: 0, left: 0, top: 0 };  // device pixels
   const cursor = { column: 0, row: 0, firstLine: 8, lastLine: 0 };
-  let englishShown = false;
+  /** @type {TextWindow | null} */
+  let englishWindow = null;  // where the program shows its English text, if it does
 
   const stats = { updates: 0, cellsTouched: 0, lastUpdateCells: 0, firstDrawnAt: /** @type {number | null} */ (null) };
 
@@ -77,27 +88,26 @@ export function createScreenView(screenElement, roomElement) {
     return text;
   }
 
-  // A row's text; the text window's English marked as such while it is on the screen.
-  /** @param {number} row 0-based @param {boolean} english */
-  function writeRow(row, english) {
+  // A row's text; the text window's English marked as such while the program shows it.
+  /** @param {number} row 0-based */
+  function writeRow(row) {
     const text = rowText(row);
     const element = rowElements[row];
-    const inWindow = english && row + 1 >= TextWindow.top && row + 1 <= TextWindow.bottom;
-    if (!inWindow) {
+    const window = englishWindow;
+    if (window === null || row + 1 < window.top || row + 1 > window.bottom) {
       if (element.childElementCount === 0 && element.textContent === text) return;
       element.textContent = text;
       return;
     }
-    const characters = [...text];
-    const before = characters.slice(0, TextWindow.left - 1).join('');
-    const inside = characters.slice(TextWindow.left - 1, TextWindow.right).join('');
-    const after = characters.slice(TextWindow.right).join('');
     const span = element.firstElementChild;
-    if (span !== null && element.textContent === text) return;
+    if (span !== null && element.textContent === text && element.dataset.window === windowKey(window)) return;
+    const characters = [...text];
     const englishPart = document.createElement('span');
     englishPart.lang = 'en';
-    englishPart.textContent = inside;
-    element.replaceChildren(before, englishPart, after);
+    englishPart.textContent = characters.slice(window.left - 1, window.right).join('');
+    element.replaceChildren(characters.slice(0, window.left - 1).join(''), englishPart,
+                            characters.slice(window.right).join(''));
+    element.dataset.window = windowKey(window);
   }
 
   /**
@@ -105,9 +115,9 @@ export function createScreenView(screenElement, roomElement) {
    * @param {Uint8Array} displayMemory a character and its attribute per cell
    * @param {number} column @param {number} row the cursor's, 1-based
    * @param {number} firstLine @param {number} lastLine the cursor's scan lines
-   * @param {boolean} english whether the text window's English is on the screen
+   * @param {TextWindow | null} textWindow where the program shows its English text, if it does
    */
-  function show(pictures, displayMemory, column, row, firstLine, lastLine, english) {
+  function show(pictures, displayMemory, column, row, firstLine, lastLine, textWindow) {
     if (cache === null) {
       glyphs = pictures;
       cache = createGlyphCache(glyphs);
@@ -124,11 +134,12 @@ export function createScreenView(screenElement, roomElement) {
       rowsChanged.add(Math.floor(i / Columns));
       ++touched;
     }
-    if (english !== englishShown) {
-      englishShown = english;
-      for (let r = TextWindow.top - 1; r < TextWindow.bottom; ++r) rowsChanged.add(r);
+    if (windowKey(textWindow) !== windowKey(englishWindow)) {
+      for (const window of [englishWindow, textWindow])
+        if (window !== null) for (let r = window.top - 1; r < window.bottom; ++r) rowsChanged.add(r);
+      englishWindow = textWindow;
     }
-    for (const r of rowsChanged) writeRow(r, english);
+    for (const r of rowsChanged) writeRow(r);
     drawnOnce = true;
     Object.assign(cursor, { column, row, firstLine, lastLine });
     placeCursor();
@@ -142,6 +153,8 @@ export function createScreenView(screenElement, roomElement) {
 
   /** @type {ReturnType<typeof setInterval> | undefined} */
   let blinking;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  reducedMotion.addEventListener('change', function () { placeCursor(); });
 
   // The PC draws the cursor over scan lines firstLine to lastLine of an 8-line cell, in
   // the colour of the character under it; a first line beyond the cell hides it.
@@ -161,7 +174,9 @@ export function createScreenView(screenElement, roomElement) {
     style.height = (bottom - top) / ratio + 'px';
     style.background = PcColours[foregroundOf(memory[2 * ((row - 1) * Columns + column - 1) + 1])];
     style.opacity = '1';
-    // The cursor is a layer of its own (will-change): its blink repaints nothing.
+    // The cursor is a layer of its own (will-change): its blink repaints nothing. It
+    // stands still for those who ask for less motion.
+    if (reducedMotion.matches) return;
     blinking = setInterval(function () {
       style.opacity = style.opacity === '0' ? '1' : '0';
     }, BlinkMilliseconds);
@@ -176,19 +191,48 @@ export function createScreenView(screenElement, roomElement) {
 
   // --- the size ---------------------------------------------------------------------------
 
-  // The largest rows of whole device pixels at which all 80 columns and 25 rows fit the
-  // room, placed on device pixels; never smaller than a readable size, where the room
-  // scrolls instead.
+  // The largest rows of whole device pixels at which all 80 columns and 25 rows fit a
+  // room of device pixels; never smaller than a readable size, where the room scrolls.
+  /** @param {number} ratio @param {number} roomWidth @param {number} roomHeight */
+  function cellHeightFor(ratio, roomWidth, roomHeight) {
+    const smallest = Math.ceil(SmallestRowPixels * ratio);
+    let cellHeight = Math.max(smallest, Math.floor(roomHeight / Rows));
+    while (cellHeight > smallest && Columns * widthFor(cellHeight) > roomWidth) --cellHeight;
+    return cellHeight;
+  }
+
+  // The rows before the browser's zoom: a zoom leaves the window's device pixels as they
+  // are and raises the ratio (a move to another screen changes both).
+  /** @type {{ ratio: number, windowWidth: number, windowHeight: number, cellHeight: number } | null} */
+  let unzoomed = null;
+
+  // The grid at its largest in its room, placed on device pixels. Zoomed in, it is never
+  // smaller than before the zoom and grows with it as far as the whole window allows; the
+  // bars under it then scroll with the page.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    const windowWidth = Math.round(window.innerWidth * ratio), windowHeight = Math.round(window.innerHeight * ratio);
+    const sameWindow = (/** @type {number} */ a, /** @type {number} */ b) => Math.abs(a - b) <= 2 * ratio + 1;
+    const zoomedIn = unzoomed !== null && ratio > unzoomed.ratio + 1e-3 && sameWindow(windowWidth, unzoomed.windowWidth) &&
+                     sameWindow(windowHeight, unzoomed.windowHeight);
+    if (!zoomedIn) roomElement.style.minHeight = '';
     const room = roomElement.getBoundingClientRect();
     if (room.width === 0 || room.height === 0) return;
     const roomWidth = Math.floor(room.width * ratio), roomHeight = Math.floor(room.height * ratio);
-    const smallest = Math.ceil(SmallestRowPixels * ratio);
-    /** @param {number} height */
-    const widthFor = (height) => Math.max(1, Math.round(height * CellShape));
-    let cellHeight = Math.max(smallest, Math.floor(roomHeight / Rows));
-    while (cellHeight > smallest && Columns * widthFor(cellHeight) > roomWidth) --cellHeight;
+    let cellHeight = cellHeightFor(ratio, roomWidth, roomHeight);
+    if (zoomedIn && unzoomed !== null) {
+      const grown = Math.round(unzoomed.cellHeight * ratio / unzoomed.ratio);
+      const windowLimit = Math.max(unzoomed.cellHeight, cellHeightFor(ratio, windowWidth, windowHeight));
+      cellHeight = Math.max(cellHeight, Math.min(grown, windowLimit));
+      roomElement.style.minHeight = Rows * cellHeight / ratio + 'px';
+    } else {
+      unzoomed = { ratio, windowWidth, windowHeight, cellHeight };
+    }
+    place(ratio, roomWidth, roomHeight, cellHeight);
+  }
+
+  /** @param {number} ratio @param {number} roomWidth @param {number} roomHeight @param {number} cellHeight */
+  function place(ratio, roomWidth, roomHeight, cellHeight) {
     const cellWidth = widthFor(cellHeight);
     const width = Columns * cellWidth, height = Rows * cellHeight;
     const step = wholeStep(ratio);
@@ -237,6 +281,9 @@ export function createScreenView(screenElement, roomElement) {
     show,
     fit,
     stats,
+    textLayer,
+    /** Where the program shows its English text, if it does. */
+    textWindow: function () { return englishWindow; },
     /** The 25 rows as strings, read from the page's text. */
     rows: function () { return rowElements.map(function (row) { return row.textContent || ''; }); },
     /** @param {number} column @param {number} row 1-based */
@@ -247,6 +294,10 @@ export function createScreenView(screenElement, roomElement) {
     layout: function () {
       const box = canvas.getBoundingClientRect();
       return { ...layout, left: Math.round(box.left * layout.ratio), top: Math.round(box.top * layout.ratio) };
+    },
+    /** Scrolls the grid's room so that the cursor's row is in view, if it is shown. */
+    revealCursor: function () {
+      if (!cursorElement.hidden) cursorElement.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     },
     /** Stops the cursor (the program has ended). */
     hideCursor: function () { cursor.firstLine = 8; placeCursor(); },

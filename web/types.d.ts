@@ -21,6 +21,9 @@ export interface PageCalls {
   print(text: string): void;
 }
 
+// Where the program shows its English text: 1-based columns and rows, bounds included.
+export interface TextWindow { left: number; top: number; right: number; bottom: number }
+
 interface EmscriptenModule {
   HEAPU8: Uint8Array<ArrayBuffer>;
   stringToUTF8(text: string, address: number, size: number): void;
@@ -35,12 +38,13 @@ export interface Program extends EmscriptenModule {
   _varilexe_key_text(): number;
   _varilexe_key_text_size(): number;
   _varilexe_console_bytes(shift: number, alt: number, ctrl: number, altGraph: number): number;
-  _varilexe_text_digest(): number;
   _varilexe_console_bytes_read(): number;
   UTF8ToString(address: number, length?: number): string;
   _varilexe_text(): number;
   _varilexe_text_place(): number;
   _varilexe_text_number(): number;
+  _varilexe_text_window(): number;
+  _varilexe_text_held(): number;
   // The whole text held, kept against a closed tab (src/machines/web/HeldTextExports.cpp).
   _varilexe_held_text(): number;
   _varilexe_held_base(): number;

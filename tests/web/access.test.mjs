@@ -47,6 +47,9 @@ async function listen(program) {
 const heard = (program) => program.page.evaluate(() => window.said.splice(0));
 const english = (parts) => parts.filter((part) => part.lang === 'en').map((part) => part.text);
 const shownText = (program) => program.page.evaluate(() => window.varilexe.text());
+// The screen's text marked as English, its blanks squeezed.
+const markedEnglish = (program) => program.page.evaluate(
+  () => [...document.querySelectorAll('.text-layer [lang="en"]')].map((e) => e.textContent).join(' ').replace(/\s+/g, ' '));
 
 async function toModeChoice(program) {
   await program.press(...toDriveC);
@@ -79,8 +82,15 @@ test('the live region says the message line and each sentence proposed, once, th
   assert.ok(!shown.includes(sentences[1]), 'the refused one is gone');
   assert.match(sentences[0], /^[A-Z][a-z]+ [a-z]/);
   // The text window's rows hold its English as English.
-  const marked = await program.page.evaluate(() => [...document.querySelectorAll('.text-layer [lang="en"]')].map((e) => e.textContent).join(' '));
-  assert.ok(marked.replace(/\s+/g, ' ').includes(sentences[0]), marked);
+  assert.ok((await markedEnglish(program)).includes(sentences[0]));
+  // And in the editor, which draws no shadow along its window: the English only.
+  await program.press('s');
+  await program.waitForText('Souhaitez-vous:');
+  await program.press('Enter');
+  await program.waitForText('MODIFICATION');
+  const editing = await markedEnglish(program);
+  assert.ok(editing.includes(sentences[0]), editing);
+  assert.ok(!editing.includes('MODIFICATION') && !editing.includes('ESC'), editing);
 });
 
 test('in group mode the live region says each group added, and no English while a menu covers the text, nor back from the editor', async () => {

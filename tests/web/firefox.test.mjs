@@ -1,6 +1,7 @@
 // The same page in Firefox ESR: a short walk from the logo through a base and a
 // sentence to the editor, typed with real keys, "ê" and "ë" through the page's text
-// field, with the screen exact to the device pixel at the scales 1 and 1.25.
+// field, the editor's English marked as English, with the screen exact to the device
+// pixel at the scales 1 and 1.25.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { siteDirectory, toDriveC, chooseFile, intoSentenceMode } from './support/site.mjs';
@@ -44,6 +45,11 @@ for (const deviceScaleFactor of [1, 1.25]) {
     await program.press('Enter');
     await program.waitForText('MODIFICATION');
     assert.equal(await program.page.evaluate(() => window.varilexe.leaveAsks()), true);
+    // The editor's English marked as English, as the program says where it stands.
+    const [sentence] = await program.page.evaluate(() => window.varilexe.text());
+    const marked = await program.page.evaluate(
+      () => [...document.querySelectorAll('.text-layer [lang="en"]')].map((e) => e.textContent).join(' ').replace(/\s+/g, ' '));
+    assert.ok(marked.includes(sentence), marked);
     // Characters that a layout composes come through the page's text field.
     await program.page.keyboard.sendCharacter('ê');
     await program.idle();

@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useSite, intoEditor } from './support/site.mjs';
+import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
 
 const site = useSite();
 
@@ -74,4 +75,61 @@ test('the browser keeps its keys (reload, address bar, find, history, Tab); the 
   assert.equal(await program.page.evaluate(() => document.activeElement.id), 'keys');
   assert.ok(await program.contains('SELECTION DE LA BASE DE MOTS'), 'the program saw none of them' + await program.dump());
   assert.deepEqual(program.errors, []);
+});
+
+// Tab and Shift+Tab in the editor, with the letters typed after each return to the
+// screen: each must reach the program, at the start of the sentence under the cursor.
+async function focusRoundTrip(program) {
+  const page = program.page;
+  const active = () => page.evaluate(() => {
+    const element = document.activeElement;
+    return element === document.body ? 'body' : element.id || element.tagName + ' in ' + (element.closest('[id]')?.id || '');
+  });
+  const typed = async () => (await page.evaluate(() => window.varilexe.text()[0])).slice(0, 4).toLowerCase();
+
+  // Shift held by itself, as both drivers can.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const last = await active();
+  assert.notEqual(last, 'body', 'Shift+Tab from the screen goes to the page\'s last control');
+  assert.notEqual(last, 'keys');
+  await page.keyboard.press('Tab');
+  assert.equal(await active(), 'keys', 'and Tab comes back');
+  await program.press('w');
+
+  // Tab through every control, and round to the screen again.
+  const stops = [];
+  for (let i = 0; i < 40; ++i) {
+    await page.keyboard.press('Tab');
+    const stop = await active();
+    if (stop === 'keys') break;
+    stops.push(stop);
+  }
+  assert.equal(await active(), 'keys', `Tab came back to the screen after ${JSON.stringify(stops)}`);
+  assert.ok(stops.includes('open-bases') && stops.at(-1) === last, JSON.stringify(stops));
+  assert.ok(!stops.includes('body'));
+  await program.press('x');
+
+  // The focus lost to the page's body: the next letter still reaches the program.
+  await page.evaluate(() => document.activeElement.blur());
+  await program.press('y');
+  assert.equal(await typed(), 'wxy' + (await typed())[3], 'every letter typed reached the program');
+  assert.deepEqual(program.errors, []);
+}
+
+test('Chromium: Tab and Shift+Tab go round the page\'s controls and back to the screen, and the next key reaches the program', async () => {
+  await focusRoundTrip(await inEditor());
+});
+
+test('Firefox: Tab and Shift+Tab go round the page\'s controls and back to the screen, and the next key reaches the program', async () => {
+  const server = await site.serve();
+  const firefox = await launchFirefox();
+  try {
+    const program = await FirefoxVarilexe.open(firefox, server.url);
+    await intoEditor(program);
+    await focusRoundTrip(program);
+  } finally {
+    await firefox.close();
+  }
 });

@@ -156,9 +156,16 @@ test('the quit question: N stays, O ends the program with a French notice, the b
   assert.deepEqual(program.errors, []);
 });
 
-test('leaving the page asks the browser\'s question exactly while a text exists', async () => {
-  const program = await atModeChoice();
+test('leaving the page asks the browser\'s question exactly while a text exists, whatever the logo says', async () => {
+  // A school's own logo: none of the sample logo's words.
+  const logo = Buffer.alloc(4000);
+  for (let i = 0; i < logo.length; i += 2) logo.set([0x2A, 0x1E], i);
+  const program = await site.open({ overrides: { varilogo: logo } });
   const asks = () => program.page.evaluate(() => window.varilexe.leaveAsks());
+  assert.equal(await asks(), false, 'at the logo');
+  await program.press(...toDriveC);
+  await chooseFile(program, 'LECON');
+  await program.waitForText('Choix du mode de production :');
   assert.equal(await asks(), false, 'at the mode choice');
   await program.press('ArrowDown', 'Enter');
   await program.waitForText('PHRASES PAR PHRASES');

@@ -156,12 +156,55 @@ test('screen and key bar fit a 10-inch tablet in both orientations, the bar neve
   }
 });
 
-test('on a computer the bar stays away; on a touch screen a real key puts it away', async () => {
+test('on a computer the bar stays away; on a touch screen only a real key puts it away, and until then a touch on the screen asks for no device keyboard', async () => {
   const program = await site.open();
   assert.equal(await program.page.locator('#keybar').isVisible(), false);
+  assert.equal(await program.page.evaluate(() => document.getElementById('keys').inputMode), 'text');
   const touch = await openTablet(tablet.landscape);
   assert.equal(await touch.page.locator('#keybar').isVisible(), true);
+  await touch.page.locator('#screen').tap();
+  assert.deepEqual(await touch.page.evaluate(() => [document.activeElement.id, document.activeElement.inputMode]), ['keys', 'none']);
+  // What a device's keyboard gives in the key field: keys without a name.
+  const cdp = await touch.page.context().newCDPSession(touch.page);
+  for (const type of ['rawKeyDown', 'keyUp']) await cdp.send('Input.dispatchKeyEvent', { type, key: 'Unidentified', windowsVirtualKeyCode: 229 });
+  assert.equal(await touch.page.locator('#keybar').isVisible(), true, 'the device keyboard\'s keys leave the bar');
   await touch.press('x');
   assert.equal(await touch.page.locator('#keybar').isVisible(), false);
+  assert.equal(await touch.page.evaluate(() => document.getElementById('keys').inputMode), 'text');
   await touch.page.context().close();
+});
+
+test('a phone whose keyboard leaves 844 x 170 pixels, then 120: the key bar and the cursor\'s row stay in view as letters are typed', async () => {
+  const phone = { width: 844, height: 390 };
+  const program = await openTablet(phone, time);
+  await program.page.getByRole('button', { name: 'Clavier…' }).tap();
+  await program.page.keyboard.insertText('x');
+  await program.waitForText('SELECTION DE LA BASE DE MOTS');
+  await toEditor(program, (...labels) => tap(program, ...labels));
+  await program.page.getByRole('button', { name: 'Clavier…' }).tap();
+  // The keyboard up: the room it leaves.
+  await program.page.setViewportSize({ width: phone.width, height: 170 });
+  const inView = () => program.page.evaluate(() => {
+    const inside = (box) => box.top >= -0.5 && box.bottom <= innerHeight + 0.5;
+    const cursor = document.querySelector('.cursor').getBoundingClientRect();
+    const atCursor = document.elementFromPoint(cursor.left + cursor.width / 2, cursor.top + cursor.height / 2);
+    const keys = [...document.querySelectorAll('#keybar button')].map((button) => button.getBoundingClientRect());
+    return { keys: keys.every(inside), cursor: inside(cursor) && document.getElementById('screen').contains(atCursor),
+             focus: document.activeElement.id };
+  });
+  // The browser tells the page of its new viewport at the next frame; the page follows at the one after.
+  const frames = () => program.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await frames();
+  assert.deepEqual(await inView(), { keys: true, cursor: true, focus: 'soft-keyboard' });
+  await program.page.keyboard.insertText('abcdefghijklmnopqrstuvwxyz '.repeat(12));
+  await program.idle();
+  await frames();
+  assert.deepEqual(await inView(), { keys: true, cursor: true, focus: 'soft-keyboard' }, 'after lines of letters');
+  // Less room still: the grid, at its smallest, scrolls to the cursor's row.
+  await program.page.setViewportSize({ width: phone.width, height: 120 });
+  await frames();
+  assert.deepEqual(await inView(), { keys: true, cursor: true, focus: 'soft-keyboard' }, 'in 120 pixels');
+  assert.ok(await program.page.evaluate(() => document.getElementById('display').scrollTop) > 0);
+  assert.ok((await program.page.evaluate(() => window.varilexe.text()[0])).includes('abcdefghijklmnopqrstuvwxyz'));
+  await program.page.context().close();
 });

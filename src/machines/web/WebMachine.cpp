@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "machines/web/PageImports.h"
+#include "machines/web/PageText.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ WebMachine::WebMachine(std::string siteDirectory)
 
 void WebMachine::show() {
   const CursorPosition cursor = cursorPosition();
+  notePageDrawing();
   varilexe_show(displayMemory(), DisplayBytes, cursor.column, cursor.row, cursorFirstLine(), cursorLastLine());
 }
 

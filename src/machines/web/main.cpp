@@ -6,10 +6,7 @@
 // After the user quits, the page says that the program has ended and offers to start it
 // again: a fresh program on a fresh machine.
 
-#include <emscripten/emscripten.h>
 #include <sys/stat.h>
-
-#include <cstdint>
 
 #include "frame/Frame.h"
 #include "machines/web/DriveRoots.h"
@@ -22,8 +19,7 @@
 
 namespace {
 
-const Program* running = nullptr;  // the program of this start, for the page's questions
-const WebMachine* runningMachine = nullptr;
+const WebMachine* runningMachine = nullptr;  // the machine of this start, for the page's questions
 
 void setUpDrives(WebMachine& machine) {
   mkdir(UserDirectory, 0755);
@@ -33,22 +29,6 @@ void setUpDrives(WebMachine& machine) {
 }
 
 }  // namespace
-
-// A digest of the program's text (its sentences and the buffer they are written in),
-// which changes as soon as the program writes a sentence: the page asks before leaving
-// whether a text came since the base selection screen. 0 once the program has ended.
-extern "C" EMSCRIPTEN_KEEPALIVE uint32_t varilexe_text_digest() {
-  if (running == nullptr) return 0;
-  const Text& text = running->text;
-  uint32_t digest = 2166136261u;  // FNV-1a
-  const auto add = [&digest](const void* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) digest = (digest ^ static_cast<const uint8_t*>(data)[i]) * 16777619u;
-  };
-  add(text.buffer.data(), text.buffer.size());
-  add(text.table.data(), sizeof text.table);
-  add(&text.sentenceCount, sizeof text.sentenceCount);
-  return digest;
-}
 
 // The console bytes the program of this start has read: a test learns from it that a
 // key it gave the page reached the program.
@@ -63,13 +43,11 @@ int main() {
     setUpDrives(machine);
     {
       Program program(machine);
-      running = &program;
-      showTextToPage(&program.text, &program.textShown);
+      showProgramToPage(&program);
       holdTextForPage(&program);
       runVarilexe(program);
       holdTextForPage(nullptr);
-      showTextToPage(nullptr, nullptr);
-      running = nullptr;
+      showProgramToPage(nullptr);
     }
     machine.show();
     varilexe_wait_for_restart();

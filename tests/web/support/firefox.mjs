@@ -4,13 +4,15 @@ import puppeteer from 'puppeteer-core';
 
 export const firefoxPath = process.env.VARILEXE_FIREFOX || '/usr/bin/firefox-esr';
 
-export async function launchFirefox() {
+// prefs: more of Firefox's settings.
+export async function launchFirefox(prefs = {}) {
   return puppeteer.launch({
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     executablePath: firefoxPath,
     headless: true,
-    extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false },
+    extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
+                         ...prefs },
   });
 }
 
