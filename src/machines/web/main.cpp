@@ -6,7 +6,10 @@
 // After the user quits, the page says that the program has ended and offers to start it
 // again: a fresh program on a fresh machine.
 
+#include <emscripten/emscripten.h>
 #include <sys/stat.h>
+
+#include <cstdint>
 
 #include "frame/Frame.h"
 #include "machines/web/DriveRoots.h"
