@@ -66,6 +66,7 @@ if [ "$(id -u)" -eq 0 ]; then
     apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them as root with: apt-get install --no-install-recommends ${missing[*]}" >&2
+  echo "(or run $0${1:+ $1} as root, which installs them)" >&2
   exit 1
 fi
