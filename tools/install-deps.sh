@@ -34,6 +34,10 @@ test_packages=(appstream build-essential ca-certificates chromium clang clang-fo
                poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher
                speech-dispatcher-espeak-ng tmux "${web_packages[@]}")
 
+# The oldest versions the tests are known to pass with, all in Debian 12's own archive
+# (bookworm main); the security archive brings newer ones.
+test_minimum_versions=(chromium=150 firefox-esr=140 nodejs=18.19)
+
 case "${1:-}" in
   --tests) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
   --web) packages=("${web_packages[@]}") ;;
@@ -43,6 +47,30 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+mode=${1:-}
+
+# Fails, naming them and where newer ones come from, when installed packages are older
+# than the tests need (--tests only); as root it first tries to bring them up to date.
+too_old_packages() {
+  [ "${1:-$mode}" = --tests ] || return 0
+  local entry package minimum version old=()
+  for entry in "${test_minimum_versions[@]}"; do
+    package=${entry%%=*} minimum=${entry#*=}
+    version=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null) || continue
+    dpkg --compare-versions "$version" ge "$minimum" || old+=("$package $version (at least $minimum)")
+  done
+  [ ${#old[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && [ -z "${retried:-}" ]; then
+    retried=1
+    apt-get update >/dev/null && apt-get install -y --no-install-recommends --only-upgrade \
+      "${test_minimum_versions[@]%%=*}" >/dev/null && too_old_packages && return 0
+  fi
+  echo "Debian packages too old for the tests: $(IFS=,; echo "${old[*]}" | sed 's/,/, /g')" >&2
+  echo "Newer ones come from Debian 12's security archive: add" >&2
+  echo "  deb http://deb.debian.org/debian-security bookworm-security main" >&2
+  echo "to /etc/apt/sources.list, then as root: apt-get update && apt-get upgrade" >&2
+  exit 1
+}
 
 # Every package name installed here, and every name an installed package provides.
 declare -A present=()
@@ -57,13 +85,14 @@ missing=()
 for package in "${packages[@]}"; do
   [ -n "${present[$package]:-}" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { too_old_packages; exit 0; }
 mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "Installing: ${missing[*]}"
   apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null || {
     apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
+  too_old_packages
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
   echo "Install them as root with: apt-get install --no-install-recommends ${missing[*]}" >&2
