@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 
 #include "platform/terminal/TerminalSession.h"
 #include "platform/terminal/TerminalSignals.h"
@@ -39,6 +41,16 @@ void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
   EXPECT_TRUE(terminal.modesGivenBack()) << "terminal modes not given back";
   EXPECT_NE(terminal.output().find(LeaveAlternateScreen, from), std::string::npos) << "still in the program's screen";
   EXPECT_NE(terminal.output().find(NormalCursor, from), std::string::npos) << "cursor not shown again";
+}
+
+// Whether the process is blocked in a pause: in ppoll with a time limit (a key wait has
+// none), as the kernel shows it (the call's number, then its arguments).
+bool inAPause(pid_t pid) {
+  std::istringstream call(tmux_test::readWholeFile("/proc/" + std::to_string(pid) + "/syscall"));
+  long number = -1;
+  std::string descriptors, count, limit;
+  call >> number >> descriptors >> count >> limit;
+  return number == SYS_ppoll && !limit.empty() && limit != "0x0";
 }
 
 // The real program, in a pseudo-terminal of the test's own.
@@ -74,11 +86,16 @@ class ProgramSignals : public ::testing::Test {
     step(terminal, Right + "\r", "Choix du mode");
   }
 
-  // The automatic text, typed out with a pause after every letter.
+  // The automatic text, typed out with a pause after every letter: the program blocks in
+  // a pause, the ending signals are let through only there and in a key wait (where the
+  // automatic text never is), so the signal is taken in a pause.
   static void reachPause(PtyTerminal& terminal) {
     reachModeChoice(terminal);
     step(terminal, Down + Down + "\r", "TEXTE AUTOMATIQUE");
-    terminal.pump(300ms);
+    ASSERT_TRUE(tmux_test::eventually([&] {
+      terminal.pump(5ms);
+      return inAPause(terminal.pid());
+    })) << "the program never paused in the automatic text";
   }
 
   static void reachEditor(PtyTerminal& terminal) {
