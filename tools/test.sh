@@ -26,9 +26,12 @@ import sys, xml.etree.ElementTree as tree
 for case in tree.parse(sys.argv[1]).iter("testcase"):
     if case.get("status") not in ("notrun", "disabled") and case.find("skipped") is None:
         continue
-    output = (case.findtext("system-out") or "").strip().splitlines()
-    reasons = [line for line in output if "SKIPPED" in line or "skipped" in line] or output or ["(no reason given)"]
-    print(f"  skipped: {case.get('name')}: {reasons[-1].strip()}")
+    output = [line.strip() for line in (case.findtext("system-out") or "").splitlines()]
+    # GoogleTest writes its reason on the line after "FILE:LINE: Skipped"; the scripts
+    # write theirs on a line of their own that says skipped.
+    reasons = [output[i + 1] for i, line in enumerate(output[:-1]) if line.endswith(": Skipped")]
+    reasons = reasons or [line for line in output if "skipped" in line.lower()][-1:] or ["(no reason given)"]
+    print(f"  skipped: {case.get('name')}: {'; '.join(dict.fromkeys(reasons))}")
 PYTHON
 }
 
