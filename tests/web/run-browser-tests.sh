@@ -8,6 +8,7 @@
 #   run-browser-tests.sh SITE [FILE.test.mjs ...] [node --test options]
 #   run-browser-tests.sh SITE --site-only      (the site and the drivers, no test)
 #   run-browser-tests.sh SITE --no-site FILE   (the site as it is: ctest builds it first)
+# VARILEXE_SKIP_STATUS: the exit status when every test passed but some skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -54,4 +55,12 @@ done
 [ ${#files[@]} -gt 0 ] || files=("$here"/*.test.mjs)
 cd "$here"
 export VARILEXE_SITE=$site
-exec node --test --test-concurrency=1 "${options[@]}" "${files[@]}"
+[ -n "${VARILEXE_SKIP_STATUS:-}" ] || exec node --test --test-concurrency=1 "${options[@]}" "${files[@]}"
+# With VARILEXE_SKIP_STATUS (as ctest runs it), tests that all passed but for some that
+# skipped end with that status, so that the skip is seen.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+node --test --test-concurrency=1 "${options[@]}" "${files[@]}" | tee "$log" || status=$?
+[ "$status" -eq 0 ] && grep -qE '^# skipped [1-9]' "$log" && exit "$VARILEXE_SKIP_STATUS"
+exit "$status"
