@@ -19,7 +19,7 @@ jobs=${VARILEXE_JOBS:-$(nproc)}
 exclude=()
 [ -n "${VARILEXE_TEST_EXCLUDE:-}" ] && exclude=(-LE "$VARILEXE_TEST_EXCLUDE")
 
-# The tests that did not run, each with the last line of its output (its reason).
+# The tests that did not run, each with the reason it gave.
 report_skipped() {
   python3 - "$1" <<'PYTHON'
 import sys, xml.etree.ElementTree as tree
