@@ -132,7 +132,14 @@ remove_root
 unpack_root
 echo "clean-root-build: the test command as an ordinary user, with $(grep -c '^deb ' "$root/etc/apt/sources.list")" \
   "archive of debootstrap's sources.list: $(grep '^deb ' "$root/etc/apt/sources.list" | tr '\n' ' ')"
-in_root DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && /build/varilexe/tools/install-deps.sh --tests' \
+# The root reaches the network as the machine does: the certificate authorities that the
+# machine's administrator added are trusted there too (ca-certificates, installed with
+# the test tools, takes them in), so that npm reaches its registry through the same way.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+in_root DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && /build/varilexe/tools/install-deps.sh --tests && update-ca-certificates' \
   >"$work/test-deps.log" 2>&1 || {
   tail -20 "$work/test-deps.log" >&2
   exit 1
