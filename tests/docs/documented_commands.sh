@@ -3,6 +3,7 @@
 # `ctest --test-dir build…` line lists at least one test of this build, and every
 # `build/tests/NAME --gtest_filter=…` line names an executable of this build and at least
 # one of its cases. A pattern that matches nothing (a suite's name misspelt) fails here.
+# Lines for the browser tests (web_…) are checked where this build has them.
 #   documented_commands.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir=${1:?usage: documented_commands.sh SOURCE_DIR BUILD_DIR}
@@ -20,8 +21,11 @@ commands() {
   grep -E "^    $2" "$source_dir/$1" | sed -E 's/^    //; s/[[:space:]]+#.*$//'
 }
 
+web_tests=$(ctest --test-dir "$build" -N -L web | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
+
 for document in README.md HACKING.md; do
   while read -r line; do
+    [[ $line == *web_* && ${web_tests:-0} -eq 0 ]] && continue
     checked=$((checked + 1))
     # The documented build folder (build, build-sanitize) is this build; -N lists only.
     command=$(sed -E 's/--test-dir [^ ]+/--test-dir "$BUILD"/' <<<"$line")
