@@ -27,8 +27,8 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # English dictionaries that the word-base tool's spelling tests use; the site's packages,
 # Chromium and Firefox ESR, and Debian's node and npm, which install and run the browser
 # test drivers; speech-dispatcher with espeak-ng, the voice that Chromium reads the
-# page's text with; clang-format for the formatting check.
-test_packages=(appstream build-essential ca-certificates chromium clang clang-format cups-client cups-daemon cups-filters
+# page's text with; clang-format and clang-tidy for the formatting and clang-tidy checks.
+test_packages=(appstream build-essential ca-certificates chromium clang clang-format clang-tidy cups-client cups-daemon cups-filters
                debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
                hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher

@@ -15,8 +15,8 @@
 # ESR), tools/install-deps.sh --tests as root and the test command, tools/test.sh, as an
 # ordinary user: the tests that need root skip, the rest must pass. To stay within
 # minutes it leaves out the labels of VARILEXE_CLEAN_ROOT_TEST_EXCLUDE (default `slow`:
-# the fuzzers and the packages, which the outer run covers); the copy has no git, so the
-# format check skips there. VARILEXE_CLEAN_ROOT_TEST_COMMAND=0 leaves this part out.
+# the fuzzers and the packages, which the outer run covers).
+# VARILEXE_CLEAN_ROOT_TEST_COMMAND=0 leaves this part out.
 set -euo pipefail
 source_dir=$(cd "${1:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}" && pwd)
 work=${2:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}
