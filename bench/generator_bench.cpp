@@ -45,7 +45,7 @@ struct LargestBase {
       const std::string text = groupText(i);
       std::memcpy(group.text, text.data(), text.size());
       group.categoryCode = CategoryCodeTable[static_cast<std::size_t>(i % CategoryCount)];
-      std::memcpy(base.buffer.data() + i * RecordBytes, &group, RecordBytes);
+      std::memcpy(base.buffer.data() + static_cast<std::ptrdiff_t>(i) * RecordBytes, &group, RecordBytes);
     }
     base.groupCount = MaxGroups;
     base.byteCount = MaxGroups * RecordBytes;

@@ -4,6 +4,10 @@
 # through the same scenarios on a pseudo-terminal. Extra arguments go to the script
 # (for example --scenarios start,editor --idle-seconds 5 --json figures.json). The start
 # is compared with that of `dialog --infobox` (Debian's dialog) when it is installed.
+# It judges the figures against the targets of the README's Performance section and says
+# "met" or "MISSED" for each: exit status 0 when all are met, 2 when one is missed (the
+# closing lines say how to tell a change of the program from the machine's noise), 1
+# when a scenario did not run through.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VARILEXE_BENCH_BUILD:-$root/build-bench}"

@@ -176,6 +176,14 @@ def print_legend():
     )
 
 
+MISSED_TARGET_ADVICE = """
+A target was MISSED (exit status 2). Bytes, changed cells, the full repaint's ratio,
+peak memory and the processor time while waiting do not depend on the machine's load:
+a miss there is a change in the program. The start-up times (first complete screen,
+against dialog) move with the load of a shared machine: run bench/run.sh again when the
+machine is quiet, and count such a miss only when it comes back."""
+
+
 def check(label, passed, detail):
     print(f"  [{'met' if passed else 'MISSED'}] {label}: {detail}")
     return passed
@@ -322,7 +330,11 @@ def main():
         for r in results:
             print(f"{r['scenario']}: bytes per changed cell: {number(r['bytes_per_cell'], 2)}")
         return 0 if produced else 1
-    return 0 if print_targets(results, repaint, starts, dialog_starts) else 2
+    if print_targets(results, repaint, starts, dialog_starts):
+        print("\nEvery target met (exit status 0).")
+        return 0
+    print(MISSED_TARGET_ADVICE)
+    return 2
 
 
 if __name__ == "__main__":

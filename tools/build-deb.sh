@@ -11,6 +11,35 @@
 # the tests' build dependencies are not needed).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" nocheck "*)
+    case " ${DEB_BUILD_PROFILES:-} " in
+      *" nocheck "*) ;;
+      *) export DEB_BUILD_PROFILES="${DEB_BUILD_PROFILES:+$DEB_BUILD_PROFILES }nocheck" ;;
+    esac
+    ;;
+esac
+
+# The build dependencies that debian/control declares for these profiles, with
+# build-essential: as root apt-get installs those missing; otherwise they are named and
+# the script stops, as the other commands do.
+profiles=()
+[ -n "${DEB_BUILD_PROFILES:-}" ] && profiles=(-P "${DEB_BUILD_PROFILES// /,}")
+unmet=dpkg-dev
+if command -v dpkg-checkbuilddeps >/dev/null; then
+  unmet=$(cd "$top" && dpkg-checkbuilddeps "${profiles[@]}" 2>&1 >/dev/null) && unmet="" ||
+    unmet=${unmet#*Unmet build dependencies: }
+fi
+if [ -n "$unmet" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "build-deb: missing build dependencies: $unmet" >&2
+    echo "Install them as root with: apt-get build-dep --no-install-recommends ${profiles[*]:+${profiles[*]} }$top" >&2
+    echo "(or run $0 as root, which installs them)" >&2
+    exit 1
+  fi
+  echo "Installing the build dependencies: $unmet"
+  DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends "${profiles[@]}" "$top" >/dev/null
+fi
 out="${1:-$top/build-deb}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
@@ -28,14 +57,6 @@ case "$out/" in
 esac
 tar -C "$top" "${excludes[@]}" -cf - . | tar -C "$stage/varilexe" -xf -
 
-case " ${DEB_BUILD_OPTIONS:-} " in
-  *" nocheck "*)
-    case " ${DEB_BUILD_PROFILES:-} " in
-      *" nocheck "*) ;;
-      *) export DEB_BUILD_PROFILES="${DEB_BUILD_PROFILES:+$DEB_BUILD_PROFILES }nocheck" ;;
-    esac
-    ;;
-esac
 (cd "$stage/varilexe" && dpkg-buildpackage -us -uc -b)
 
 rm -f "$out"/varilexe_*.deb "$out"/varilexe-dbgsym_*.deb "$out"/varilexe-web_*.deb "$out"/varilexe_*.changes \

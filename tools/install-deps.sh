@@ -27,13 +27,17 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # English dictionaries that the word-base tool's spelling tests use; the site's packages,
 # Chromium and Firefox ESR, and Debian's node and npm, which install and run the browser
 # test drivers; speech-dispatcher with espeak-ng, the voice that Chromium reads the
-# page's text with; clang-format for the formatting check.
-test_packages=(appstream build-essential ca-certificates chromium clang clang-format cups-client cups-daemon cups-filters
+# page's text with; clang-format and clang-tidy for the formatting and clang-tidy checks.
+test_packages=(appstream build-essential ca-certificates chromium clang clang-format clang-tidy cups-client cups-daemon cups-filters
                debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
                hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher
                speech-dispatcher-espeak-ng tmux "${web_packages[@]}")
 test_packages+=(x11-xkb-utils xdotool xvfb)  # real X keys through a virtual X server for the page's input tests
+
+# The oldest versions the tests are known to pass with, all in Debian 12's own archive
+# (bookworm main); the security archive brings newer ones.
+test_minimum_versions=(chromium=150 firefox-esr=140 nodejs=18.19)
 
 case "${1:-}" in
   --tests) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
@@ -44,6 +48,30 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+mode=${1:-}
+
+# Fails, naming them and where newer ones come from, when installed packages are older
+# than the tests need (--tests only); as root it first tries to bring them up to date.
+too_old_packages() {
+  [ "${1:-$mode}" = --tests ] || return 0
+  local entry package minimum version old=()
+  for entry in "${test_minimum_versions[@]}"; do
+    package=${entry%%=*} minimum=${entry#*=}
+    version=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null) || continue
+    dpkg --compare-versions "$version" ge "$minimum" || old+=("$package $version (at least $minimum)")
+  done
+  [ ${#old[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && [ -z "${retried:-}" ]; then
+    retried=1
+    apt-get update >/dev/null && apt-get install -y --no-install-recommends --only-upgrade \
+      "${test_minimum_versions[@]%%=*}" >/dev/null && too_old_packages && return 0
+  fi
+  echo "Debian packages too old for the tests: $(IFS=,; echo "${old[*]}" | sed 's/,/, /g')" >&2
+  echo "Newer ones come from Debian 12's security archive: add" >&2
+  echo "  deb http://deb.debian.org/debian-security bookworm-security main" >&2
+  echo "to /etc/apt/sources.list, then as root: apt-get update && apt-get upgrade" >&2
+  exit 1
+}
 
 # Every package name installed here, and every name an installed package provides.
 declare -A present=()
@@ -58,15 +86,17 @@ missing=()
 for package in "${packages[@]}"; do
   [ -n "${present[$package]:-}" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { too_old_packages; exit 0; }
 mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "Installing: ${missing[*]}"
   apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null || {
     apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
+  too_old_packages
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "Install them as root with: apt-get install --no-install-recommends ${missing[*]}" >&2
+  echo "(or run $0${1:+ $1} as root, which installs them)" >&2
   exit 1
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program, installs it into build-run/installed and starts it from there as an
-# installed program starts: drive C: is build-run/C (the texts saved there stay), where
-# the installed sample bases show as the directory EXEMPLES. It installs only what
-# building and running need (tools/test.sh installs the test tools).
+# installed program starts: drive C: is build-run/C, where the installed sample bases
+# show as the directory EXEMPLES (a base copied there shows beside them and stays from one
+# run to the next). It installs only what building and running need (tools/test.sh
+# installs the test tools).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

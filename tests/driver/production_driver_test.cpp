@@ -21,7 +21,8 @@ struct DriverRun {
   explicit DriverRun(const std::string& base) {
     p.driveC.write("LECON.VLX", base);
     p.program->baseFileName = "LECON.VLX";
-    for (int column = 2; column <= 13; ++column) p.machine.displayMemory()[((24 * 80) + column - 1) * 2] = 'X';
+    for (int column = 2; column <= 13; ++column)
+      p.machine.displayMemory()[std::size_t{2} * ((24 * 80) + column - 1)] = 'X';
     p.start([](Program& pr) { runProduction(pr); });
   }
 
@@ -79,11 +80,11 @@ TEST(ProductionDriver, TheModeChoiceShowsItsItemsLegendAndHelp) {
 }
 
 TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
-  DriverRun small(completeWordBase().substr(0, 11 * RecordBytes));  // no uncut sentences: still complete
+  DriverRun small(completeWordBase().substr(0, std::size_t{11} * RecordBytes));  // no uncut sentences: still complete
   EXPECT_EQ(small.p.text(2, 25, 12), "XXXXXXXX  11");
 
   std::string big = completeWordBase();
-  while (big.size() < 800 * RecordBytes) big += wordBaseRecord("the boy", 0x00);
+  while (big.size() < std::size_t{800} * RecordBytes) big += wordBaseRecord("the boy", 0x00);
   DriverRun full(big);  // only the first 32000 bytes are read
   EXPECT_EQ(full.p.text(2, 25, 12), "XXXXXXXX 761");
   EXPECT_EQ(full.p.attribute(11, 25), 0x70);
@@ -92,7 +93,7 @@ TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
 
 TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
   const std::string noIntransitivePlural =
-      completeWordBase().substr(0, 7 * RecordBytes) + completeWordBase().substr(8 * RecordBytes);
+      completeWordBase().substr(0, std::size_t{7} * RecordBytes) + completeWordBase().substr(std::size_t{8} * RecordBytes);
   DriverRun run(noIntransitivePlural);
   ScriptedProgram& p = run.p;
   EXPECT_EQ(p.utf8(17, 25, 58), "Fichier incomplet, production de texte impossible (ENTREE)");

@@ -216,7 +216,7 @@ std::vector<unsigned> seeds() {
 
 TEST(EditorProperty, RandomCommandsKeepStateTextAndWindowConsistent) {
   for (unsigned seed : seeds()) {
-    Random textRandom(seed * 7919u);
+    Random textRandom(Random::result_type{seed} * 7919u);
     const RandomText text = randomText(textRandom);
     RandomSession run(seed, text);
     for (int step = 0; step < 2000 && !run.failed(); ++step) run.command(step);

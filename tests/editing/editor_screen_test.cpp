@@ -129,7 +129,7 @@ TEST(EditorScreen, YesAtTheLeaveQuestionEndsWithTheMessageLineClearAndTheCursorH
 void markRowsBelowTheWindow(ScriptedProgram& p) {
   for (int row = 23; row <= 25; ++row)
     for (int column = 1; column <= 43; ++column) {
-      uint8_t* cell = p.machine.displayMemory() + ((row - 1) * 80 + column - 1) * 2;
+      uint8_t* cell = p.machine.displayMemory() + std::ptrdiff_t{2} * ((row - 1) * 80 + column - 1);
       cell[0] = '#';
       cell[1] = 0x42;
     }

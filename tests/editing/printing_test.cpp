@@ -33,7 +33,7 @@ void layText(Text& text, const std::vector<std::string>& sentences) {
 std::vector<std::string> lines(const std::string& printout) {
   std::vector<std::string> out;
   std::size_t start = 0;
-  for (std::size_t end; (end = printout.find("\r\r\n", start)) != std::string::npos; start = end + 3)
+  for (std::size_t end = 0; (end = printout.find("\r\r\n", start)) != std::string::npos; start = end + 3)
     out.push_back(printout.substr(start, end - start));
   EXPECT_EQ(start, printout.size()) << "the printout does not end with a line end";
   return out;
@@ -142,7 +142,7 @@ TEST(PrintingText, WrapsAtFortyColumnsWithoutSplittingWords) {
   };
   for (const Case& c : cases) {
     ScriptedProgram fresh;
-    const std::vector<std::string> printed = lines(printOn(fresh, {c.sentence}, 1, 0));
+    const std::vector<std::string> printed = lines(printOn(fresh, {c.sentence}, 1, false));
     ASSERT_GE(printed.size(), 8u);
     std::vector<std::string> text(printed.begin() + 7, printed.end() - 1);
     std::vector<std::string> expected;

@@ -9,6 +9,14 @@
 # date and installs the build dependencies into that copy only. The downloaded packages
 # are kept beside it (apt checks each against the archive's lists before using it).
 # Needs root, debootstrap and a Debian mirror (VARILEXE_DEBIAN_MIRROR).
+#
+# Then, in another fresh copy of that root that keeps the sources debootstrap wrote
+# (bookworm main alone: Debian 12 as first released, with its older Chromium and Firefox
+# ESR), tools/install-deps.sh --tests as root and the test command, tools/test.sh, as an
+# ordinary user: the tests that need root skip, the rest must pass. To stay within
+# minutes it leaves out the labels of VARILEXE_CLEAN_ROOT_TEST_EXCLUDE (default `slow`:
+# the fuzzers and the packages, which the outer run covers).
+# VARILEXE_CLEAN_ROOT_TEST_COMMAND=0 leaves this part out.
 set -euo pipefail
 source_dir=$(cd "${1:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}" && pwd)
 work=${2:?usage: clean-root-build.sh SOURCE_DIR WORK_DIR}
@@ -56,24 +64,29 @@ if [ -z "$(find "$base" -mtime -7 2>/dev/null)" ]; then
   tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
   rm -rf --one-file-system "$fresh"
 fi
-mkdir "$root"
-tar -C "$root" -xf "$base"
-
+# A fresh copy of the pristine root in $root, with the machine's processes, devices, name
+# server and kept packages, and the tree in /build/varilexe without version control,
+# build folders or npm's modules.
+unpack_root() {
+  [ -n "$root" ] && [ "$root" != / ] || exit 1
+  mkdir "$root"
+  tar -C "$root" -xf "$base"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  mount -t proc proc "$root/proc"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  mount -t tmpfs tmpfs "$root/dev/shm"
+  mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+  mkdir -p "$root/build/varilexe"
+  tar -C "$source_dir" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude='./build*' --exclude='./obj-*' \
+      --exclude=node_modules -cf - . | tar -C "$root/build/varilexe" -xf -
+}
+unpack_root
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb $security bookworm-security main
 EOF
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-mount --bind "$cache/archives" "$root/var/cache/apt/archives"
-
-# The tree, without version control, build folders or npm's modules.
-mkdir -p "$root/build/varilexe"
-tar -C "$source_dir" --exclude-vcs --exclude-tag-all=CMakeCache.txt --exclude='./build*' --exclude='./obj-*' \
-    --exclude=node_modules -cf - . | tar -C "$root/build/varilexe" -xf -
 
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 export DEBIAN_FRONTEND=noninteractive
@@ -112,3 +125,35 @@ for package in varilexe varilexe-web; do
 done
 echo "clean-root-build: built in a clean root:"
 ls "$work/packages"
+
+# The test command as an ordinary user, on the sources debootstrap wrote.
+[ "${VARILEXE_CLEAN_ROOT_TEST_COMMAND:-1}" = 0 ] && exit 0
+remove_root
+unpack_root
+echo "clean-root-build: the test command as an ordinary user, with $(grep -c '^deb ' "$root/etc/apt/sources.list")" \
+  "archive of debootstrap's sources.list: $(grep '^deb ' "$root/etc/apt/sources.list" | tr '\n' ' ')"
+# The root reaches the network as the machine does: the certificate authorities that the
+# machine's administrator added are trusted there too (ca-certificates, installed with
+# the test tools, takes them in), so that npm reaches its registry through the same way.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+in_root DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && /build/varilexe/tools/install-deps.sh --tests && update-ca-certificates' \
+  >"$work/test-deps.log" 2>&1 || {
+  tail -20 "$work/test-deps.log" >&2
+  exit 1
+}
+in_root useradd --home-dir /build --no-create-home tester
+in_root chown -R tester: /build
+status=0
+in_root HOME=/build VARILEXE_JOBS="$jobs" VARILEXE_TEST_EXCLUDE="${VARILEXE_CLEAN_ROOT_TEST_EXCLUDE:-slow}" \
+  setpriv --reuid=tester --regid=tester --init-groups \
+  sh -c 'cd /build/varilexe && tools/test.sh' >"$work/test.log" 2>&1 || status=$?
+grep -E '^  skipped: ' "$work/test.log" || true
+if [ "$status" -ne 0 ]; then
+  tail -60 "$work/test.log" >&2
+  echo "clean-root-build: the test command failed ($status); the whole log: $work/test.log" >&2
+  exit 1
+fi
+echo "clean-root-build: the test command passed as an ordinary user on bookworm main"

@@ -284,7 +284,7 @@ TEST_F(DosFileSystemTest, HandlesItDidNotGiveAreLeftAlone) {
   ASSERT_GE(other, 0);
   files.closeFile(other);
   EXPECT_NE(fcntl(other, F_GETFD), -1);
-  uint8_t byte;
+  uint8_t byte = 0;
   std::size_t got = 1;
   EXPECT_EQ(files.readFile(other, &byte, 1, got), DosError::InvalidHandle);
   EXPECT_EQ(got, 0u);
@@ -391,7 +391,7 @@ TEST_F(DosFileSystemTest, AHostReadErrorIsADeviceError) {
   ASSERT_EQ(files.changeDirectory("D:\\"), DosError::None);
   int handle = -1;
   ASSERT_EQ(files.openFile("MEM", handle), DosError::None);
-  uint8_t byte;
+  uint8_t byte = 0;
   std::size_t got = 0;
   EXPECT_EQ(files.readFile(handle, &byte, 1, got), DosError::Failed);
   EXPECT_EQ(criticalErrors, 1);

@@ -64,7 +64,8 @@ TEST(ChooseConstruction, NeverRepeatsItselfAndKeepsUncutSentencesToBasesThatHave
         EXPECT_EQ(seen[c], 0);
         continue;
       }
-      EXPECT_NEAR(seen[c], draws / allowed, 150) << "construction " << c << (withUncut ? "" : " without uncut");
+      EXPECT_NEAR(seen[c], static_cast<double>(draws) / allowed, 150)
+          << "construction " << c << (withUncut ? "" : " without uncut");
     }
   }
 }
@@ -105,7 +106,7 @@ TEST(ComposeSentence, TheVerbAlwaysAgreesWithTheSubject) {
     EXPECT_EQ(verb[1], (*subject)[1]) << "subject " << *subject << " with verb " << verb;
     plural += (*subject)[1] == 'p';
   }
-  EXPECT_NEAR(plural, sentences / 2, 200);
+  EXPECT_NEAR(plural, sentences / 2.0, 200);
 }
 
 std::vector<Group> withTwoObjectVerbs(int objects, const std::string& verb = "tx*to") {

@@ -209,7 +209,7 @@ TEST(GroupOperations, ResetKeepsNothingOfTheClauseAndAppendsStopAtTheEndOfTheSpa
   EXPECT_EQ(f.agreement().objectCount, 0);
   EXPECT_FALSE(f.agreement().andPending);
 
-  std::array<char, 8> area;
+  std::array<char, 8> area{};
   area.fill('#');
   area[0] = '\0';
   addKeyword(f.program, SentenceSpace(area.data(), 6), They);

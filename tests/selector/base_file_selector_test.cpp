@@ -72,10 +72,10 @@ struct Selector {
 
 TEST(GridMoves, ArrowRulesOnListsOfFourEightAndTen) {
   struct Case {
-    int count;
+    int count = 0;
     Key key;
-    int from;
-    int to;
+    int from = 0;
+    int to = 0;
   };
   const Case cases[] = {
       {10, Key::Up, 1, 9},    {10, Key::Up, 2, 0},

@@ -60,10 +60,15 @@ while read -r mode encryption description; do
   check "$description: the reason says so" 1 "$(grep -c "127.0.0.1 n'a pas répondu en 5 s" "$work/reason")" ||
     cat "$work/reason" >&2
 
+  # The signal comes once the server has taken the client's connection: the client
+  # then waits for its answer.
+  connections() { cat "$work/$mode.port.connections" 2>/dev/null | wc -l; }
+  before=$(connections)
   coproc ASKING { exec "$driver" status-under-stop-signals 2>/dev/null; }
   asking_out=${ASKING[0]} asking_pid=$ASKING_PID
   read -r -t 10 started <&"$asking_out"
-  sleep 1
+  for _ in $(seq 1000); do [ "$(connections)" -gt "$before" ] && break; sleep 0.01; done
+  check "$description, SIGTERM: the client reached the server" yes "$([ "$(connections)" -gt "$before" ] && echo yes)"
   start=$(now_ms)
   kill -TERM "$asking_pid"
   read -r -t 10 answer <&"$asking_out"

@@ -86,7 +86,7 @@ int print() {
   layPrintedText(program.text);
   // At most two prompts: the sheet, then the not-ready message when the job is refused.
   machine.type("\r\r");
-  const int result = printTextOnPrinter(program, 1, 0);
+  const int result = printTextOnPrinter(program, 1, false);
   std::cout << "result " << result << "\nmessage " << machine.utf8(15, 25, 66) << std::endl;
   return 0;
 }

@@ -4,7 +4,9 @@ Usage: stalling_server.py MODE PORT_FILE
   silent   takes connections and says nothing (with CUPS_ENCRYPTION=Required, the
            client waits for the server's part of the encryption handshake)
   trickle  starts an answer and sends one byte of it every 0.1 s, never ending it
-The port it listens on goes to PORT_FILE. It stops by itself after a minute.
+The port it listens on goes to PORT_FILE; a line is added to PORT_FILE.connections for
+each connection it takes, so that a test knows the client is waiting. It stops by
+itself after a minute.
 """
 import socket
 import sys
@@ -50,4 +52,6 @@ while time.monotonic() < end:
         connection, _ = server.accept()
     except socket.timeout:
         continue
+    with open(port_file + ".connections", "a") as connections:
+        connections.write("taken\n")
     threading.Thread(target=serve, args=(connection,), daemon=True).start()

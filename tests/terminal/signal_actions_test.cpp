@@ -182,7 +182,7 @@ class JobShell {
     if (child == 0) {
       setpgid(0, 0);
       std::signal(SIGTTOU, SIG_DFL);
-      char go;
+      char go = 0;
       close(ready[1]);
       if (read(ready[0], &go, 1) != 1) _exit(121);
       _exit(program());

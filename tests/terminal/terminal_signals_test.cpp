@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 
 #include "machines/terminal/session/TerminalSession.h"
 #include "machines/terminal/session/TerminalSignals.h"
@@ -41,6 +43,18 @@ void expectTerminalGivenBack(const PtyTerminal& terminal, std::size_t from) {
   EXPECT_NE(terminal.output().find(NormalCursor, from), std::string::npos) << "cursor not shown again";
 }
 
+// Whether the process is blocked in a pause: in ppoll with a time limit (a key wait has
+// none), as the kernel shows it (the call's number, then its arguments).
+bool inAPause(pid_t pid) {
+  std::istringstream call(tmux_test::readWholeFile("/proc/" + std::to_string(pid) + "/syscall"));
+  long number = -1;
+  std::string descriptors, count, limit;
+  call >> number >> descriptors >> count >> limit;
+  return number == SYS_ppoll && !limit.empty() && limit != "0x0";
+}
+
+using Terminals = std::vector<std::unique_ptr<PtyTerminal>>;
+
 // The real program, in a pseudo-terminal of the test's own.
 class ProgramSignals : public ::testing::Test {
  protected:
@@ -58,50 +72,73 @@ class ProgramSignals : public ::testing::Test {
     });
   }
 
-  static void step(PtyTerminal& terminal, const std::string& bytes, const std::string& awaited) {
-    ASSERT_TRUE(terminal.typeAndWaitFor(bytes, awaited)) << "waiting for " << awaited;
+  // Every step is typed into each program, then awaited in each, so that their pauses (a
+  // sentence typed out letter by letter) run at the same time.
+  static void step(const Terminals& all, const std::string& bytes, const std::string& awaited) {
+    std::vector<std::size_t> marks;
+    for (const auto& terminal : all) {
+      marks.push_back(terminal->output().size());
+      terminal->type(bytes);
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+      ASSERT_TRUE(all[i]->waitFor(awaited, marks[i])) << "waiting for " << awaited << " in program " << i;
   }
 
-  static void reachLogo(PtyTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitUntilWaiting());
-    ASSERT_NE(terminal.output().find("VARILEXE"), std::string::npos);
+  static void eachWaits(const Terminals& all) {
+    for (std::size_t i = 0; i < all.size(); ++i) ASSERT_TRUE(all[i]->waitUntilWaiting()) << "program " << i;
   }
 
-  static void reachModeChoice(PtyTerminal& terminal) {
-    reachLogo(terminal);
-    step(terminal, "x", "lecteur C");
-    step(terminal, Down + Down + "\r", "LECON");
-    step(terminal, Right + "\r", "Choix du mode");
+  static void reachLogo(const Terminals& all) {
+    eachWaits(all);
+    for (const auto& terminal : all) ASSERT_NE(terminal->output().find("VARILEXE"), std::string::npos);
   }
 
-  // The automatic text, typed out with a pause after every letter.
-  static void reachPause(PtyTerminal& terminal) {
-    reachModeChoice(terminal);
-    step(terminal, Down + Down + "\r", "TEXTE AUTOMATIQUE");
-    terminal.pump(300ms);
+  static void reachModeChoice(const Terminals& all) {
+    reachLogo(all);
+    step(all, "x", "lecteur C");
+    step(all, Down + Down + "\r", "LECON");
+    step(all, Right + "\r", "Choix du mode");
   }
 
-  static void reachEditor(PtyTerminal& terminal) {
-    reachModeChoice(terminal);
-    step(terminal, Down + "\r", "Accepter la phrase");
-    ASSERT_TRUE(terminal.waitUntilWaiting()) << "the sentence is typed out";
-    terminal.type("A");
-    ASSERT_TRUE(terminal.waitUntilWaiting());
-    step(terminal, "S", "Souhaitez-vous");
-    step(terminal, "\r", "MODIFICATION");
-    ASSERT_TRUE(terminal.waitUntilWaiting());
+  // The automatic text, typed out with a pause after every letter: the program blocks in
+  // a pause, the ending signals are let through only there and in a key wait (where the
+  // automatic text never is), so the signal is taken in a pause.
+  static void reachPause(const Terminals& all) {
+    reachModeChoice(all);
+    step(all, Down + Down + "\r", "TEXTE AUTOMATIQUE");
+    for (const auto& terminal : all) {
+      ASSERT_TRUE(tmux_test::eventually([&] {
+        for (const auto& other : all) other->pump(1ms);
+        return inAPause(terminal->pid());
+      })) << "the program never paused in the automatic text";
+    }
   }
 
-  void sendEachEndingSignal(void (*reach)(PtyTerminal&)) const {
-    for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP}) {
-      SCOPED_TRACE(strsignal(signal));
-      auto terminal = start();
-      reach(*terminal);
-      ASSERT_FALSE(HasFatalFailure());
-      const std::size_t mark = terminal->output().size();
-      ::kill(terminal->pid(), signal);
-      EXPECT_EQ(terminal->exitStatus(), 128 + signal);
-      expectTerminalGivenBack(*terminal, mark);
+  static void reachEditor(const Terminals& all) {
+    reachModeChoice(all);
+    step(all, Down + "\r", "Accepter la phrase");
+    eachWaits(all);  // the sentence is typed out
+    for (const auto& terminal : all) terminal->type("A");
+    eachWaits(all);
+    step(all, "S", "Souhaitez-vous");
+    step(all, "\r", "MODIFICATION");
+    eachWaits(all);
+  }
+
+  // One program for each signal, all brought to the same place at once, then each ended
+  // by its signal.
+  void sendEachEndingSignal(void (*reach)(const Terminals&)) const {
+    const int signals[] = {SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP};
+    Terminals all;
+    for ([[maybe_unused]] int signal : signals) all.push_back(start());
+    reach(all);
+    ASSERT_FALSE(HasFatalFailure());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(strsignal(signals[i]));
+      const std::size_t mark = all[i]->output().size();
+      ::kill(all[i]->pid(), signals[i]);
+      EXPECT_EQ(all[i]->exitStatus(), 128 + signals[i]);
+      expectTerminalGivenBack(*all[i], mark);
     }
   }
 
@@ -113,13 +150,14 @@ TEST_F(ProgramSignals, EveryEndingSignalInAPauseGivesTheTerminalBack) { sendEach
 TEST_F(ProgramSignals, EveryEndingSignalInTheEditorGivesTheTerminalBack) { sendEachEndingSignal(reachEditor); }
 
 TEST_F(ProgramSignals, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
-  auto terminal = start([] { std::signal(SIGUSR1, SIG_IGN); });
-  reachLogo(*terminal);
+  Terminals one;
+  one.push_back(start([] { std::signal(SIGUSR1, SIG_IGN); }));
+  reachLogo(one);
   // Were it not ignored, the signal would end the program before it reads the key.
-  ::kill(terminal->pid(), SIGUSR1);
-  step(*terminal, "x", "lecteur C");
-  ::kill(terminal->pid(), SIGTERM);
-  EXPECT_EQ(terminal->exitStatus(), 128 + SIGTERM);
+  ::kill(one[0]->pid(), SIGUSR1);
+  step(one, "x", "lecteur C");
+  ::kill(one[0]->pid(), SIGTERM);
+  EXPECT_EQ(one[0]->exitStatus(), 128 + SIGTERM);
 }
 
 // A session of the terminal machine in a child process on the test's own terminal.

@@ -25,8 +25,8 @@ std::string programPath() { return VARILEXE_PROGRAM; }
 
 // Colours as a 16-colour terminal numbers them (ANSI order: red is 1, blue is 4).
 struct Colours {
-  int foreground;
-  int background;
+  int foreground = 0;
+  int background = 0;
   bool bold = false;
 };
 

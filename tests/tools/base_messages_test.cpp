@@ -181,7 +181,8 @@ TEST_F(BaseMessages, Latin1SourceReadsOnRequest) {
   writeBytes(file("latin.txt"), sourceWith(20, "un caf\xE9"));
   const auto read = base({"compile", "--latin1", "latin.txt", "LATIN.VLX"});
   ASSERT_EQ(read.status, 0) << read.output;
-  EXPECT_EQ(readBytes(file("LATIN.VLX")).substr(9 * 42, 7), std::string("un caf\x82", 7));  // é in code page 437
+  EXPECT_EQ(readBytes(file("LATIN.VLX")).substr(std::size_t{9} * 42, 7),
+            std::string("un caf\x82", 7));  // é in code page 437
 
   writeBytes(file("curly.txt"), sourceWith(20, "the teacher\x92s cake"));
   const auto curly = base({"compile", "--latin1", "curly.txt", "CURLY.VLX"});

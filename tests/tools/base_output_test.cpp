@@ -267,10 +267,11 @@ TEST_F(BaseOutput, ReadOnlyOutputNeedsForceAndModesAreKept) {
 TEST_F(BaseOutput, InterruptedWriteLeavesTheOldBaseAndNoTemporaryFile) {
   writeBytes(file("lesson.txt"), sourceWith(0, ""));
   writeBytes(file("BASE.VLX"), "old");
-  const auto result = runCommand("env",
-                                 {"LD_PRELOAD=" INTERRUPT_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
-                                  toolPath("varilexe-base").string(), "compile", "lesson.txt", "BASE.VLX"},
-                                 dir_.path());
+  const auto result =
+      runCommand("env",
+                 {std::string("LD_PRELOAD=") + INTERRUPT_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
+                  toolPath("varilexe-base").string(), "compile", "lesson.txt", "BASE.VLX"},
+                 dir_.path());
   EXPECT_NE(result.status, 0) << result.output;
   EXPECT_EQ(readBytes(file("BASE.VLX")), "old");
   EXPECT_EQ(namesHere(), (std::vector<std::string>{"BASE.VLX", "lesson.txt"}));
@@ -306,7 +307,7 @@ TEST_F(BaseOutput, AFolderSwappedDuringTheWriteStillGetsTheBase) {
   writeBytes(file("bases/BASE.VLX"), "old");
   writeBytes(file("elsewhere/BASE.VLX"), "theirs");
   const auto result = runCommand("env",
-                                 {"LD_PRELOAD=" SWAP_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                 {std::string("LD_PRELOAD=") + SWAP_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0",
                                   "SWAP_FOLDER=" + file("bases").string(), "SWAP_TO=" + file("elsewhere").string(),
                                   toolPath("varilexe-base").string(), "compile", "lesson.txt", "bases/BASE.VLX"},
                                  dir_.path());

@@ -188,7 +188,8 @@ TEST_F(BaseSpelling, MissingOrBrokenDictionaryIsToldOnceAndTheCheckGoesOn) {
 
 // A dictionary of 130 bytes whose compound rule makes Hunspell try every way of cutting
 // a long word (2^30 for these words, hours): the spelling of a file stops after its
-// time, says so where it stopped, and the other checks go on to the end.
+// time (2 s here, 10 s unless the tests shorten it), says so where it stopped, and the
+// other checks go on to the end.
 TEST_F(BaseSpelling, ASlowDictionaryStopsWithinTheTimeOfAFile) {
   std::string rule;
   for (int i = 0; i < 30; ++i) rule += "a?";
@@ -198,13 +199,13 @@ TEST_F(BaseSpelling, ASlowDictionaryStopsWithinTheTimeOfAFile) {
   std::string source = sourceWith(2, "the " + slowWord);
   source.replace(source.find("the girls"), 9, "the Girls");  // line 4, a capital that needs no dictionary
   writeBytes(file("lesson.txt"), source);
-  const auto result = runCommand("timeout",
-                                 {"120", toolPath("varilexe-base").string(), "compile", "lesson.txt", "LESSON.VLX",
-                                  "--dictionnaire", file("slow").string()},
+  const auto result = runCommand("env",
+                                 {"VARILEXE_SPELLING_SECONDS=2", "timeout", "120", toolPath("varilexe-base").string(),
+                                  "compile", "lesson.txt", "LESSON.VLX", "--dictionnaire", file("slow").string()},
                                  dir_.path());
   EXPECT_EQ(result.status, 0) << "124 is the tool still at work after 120 s\n" << result.output;
   EXPECT_NE(result.output.find("lesson.txt, ligne 2 : attention : l'orthographe n'est vérifiée que jusqu'ici : le "
-                               "dictionnaire a pris plus de 10 secondes pour ce fichier"),
+                               "dictionnaire a pris plus de 2 secondes pour ce fichier"),
             std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("ligne 4 : attention : majuscule à « Girls »"), std::string::npos) << result.output;

@@ -19,8 +19,9 @@ TEST_F(WordBaseTool, CompilesChecksAndListsAValidSource) {
   ASSERT_EQ(compiled.status, 0) << compiled.output;
   const std::string bytes = readBytes(file("LESSON.VLX"));
   ASSERT_EQ(bytes.size(), 12u * 42);
-  EXPECT_EQ(bytes.substr(4 * 42, 42), recordOf("gives*to", 0x20));  // zero after the text and in reserved bytes
-  EXPECT_EQ(bytes.substr(11 * 42, 42), recordOf("what a life!", 0x70));
+  EXPECT_EQ(bytes.substr(std::size_t{4} * 42, 42),
+            recordOf("gives*to", 0x20));  // zero after the text and in reserved bytes
+  EXPECT_EQ(bytes.substr(std::size_t{11} * 42, 42), recordOf("what a life!", 0x70));
 
   const auto checked = base({"check", "LESSON.VLX"});
   EXPECT_EQ(checked.status, 0) << checked.output;
@@ -44,7 +45,8 @@ TEST_F(WordBaseTool, ListThenCompileGivesTheSameFile) {
   const auto again = base({"compile", "second.txt", "SECOND.VLX"});
   ASSERT_EQ(again.status, 0) << again.output << listed.output;
   EXPECT_EQ(readBytes(file("SECOND.VLX")), readBytes(file("FIRST.VLX")));
-  EXPECT_EQ(readBytes(file("FIRST.VLX")).substr(15 * 42, 7), std::string("un caf\x82", 7));  // é in code page 437
+  EXPECT_EQ(readBytes(file("FIRST.VLX")).substr(std::size_t{15} * 42, 7),
+            std::string("un caf\x82", 7));  // é in code page 437
 }
 
 struct BadSource {
@@ -204,7 +206,7 @@ TEST_F(WordBaseTool, ChecksTheRecordsOfABaseFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     std::string bytes = good;
-    bytes.replace((c.record - 1) * 42, 42, c.bytes);
+    bytes.replace(std::size_t{42} * (c.record - 1), 42, c.bytes);
     writeBytes(file("BAD.VLX"), bytes);
     const auto result = base({"check", "BAD.VLX"});
     EXPECT_EQ(result.status, 1);

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useSite, toDriveC, chooseFile } from './support/site.mjs';
 import { Varilexe } from './support/browser.mjs';
-import { launchFirefox, FirefoxVarilexe } from './support/firefox.mjs';
+import { launchFirefox, FirefoxVarilexe, setFirefoxViewport } from './support/firefox.mjs';
 import { decodePng } from './support/png.mjs';
 import { readScreen, screenFaults, pcColours } from './support/pixels.mjs';
 
@@ -179,7 +179,7 @@ test('a change of device scale alone (the window moved to another screen) gives 
     await page.evaluate(() => { window.resizes = 0; window.addEventListener('resize', () => { ++window.resizes; }); });
     const before = await page.evaluate(() => window.varilexe.layout());
     for (const scale of [1.5, 2, 1.25]) {
-      await page.setViewport({ width: 1024, height: 640, deviceScaleFactor: scale });
+      await setFirefoxViewport(page, { width: 1024, height: 640, deviceScaleFactor: scale });
       await page.waitForFunction((s) => window.varilexe.layout().ratio === s, { timeout: 5000 }, scale)
         .catch(() => assert.fail(`the page never took the scale ${scale} into account`));
       const screen = await page.evaluate(readScreen);

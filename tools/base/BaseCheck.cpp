@@ -100,7 +100,7 @@ void checkOutputName(const CheckSettings& settings, MessageLog& log) {
 }
 
 std::string recordText(std::string_view bytes, int record) {
-  const char* text = bytes.data() + (record - 1) * RecordBytes;
+  const char* text = bytes.data() + static_cast<std::ptrdiff_t>(record - 1) * RecordBytes;
   return cp437ToUtf8(std::string_view(text, strnlen(text, MaxGroupText)));
 }
 
@@ -134,7 +134,7 @@ CheckReport checkBase(std::string_view baseBytes, const CheckSettings& settings)
   checks.log().addAll(checkWordBaseFile(baseBytes, settings.allowEmpty));
   const int records = static_cast<int>(baseBytes.size() / RecordBytes);
   for (int r = 0; r < records; ++r) {
-    const char* record = baseBytes.data() + r * RecordBytes;
+    const char* record = baseBytes.data() + static_cast<std::ptrdiff_t>(r) * RecordBytes;
     const int category = categoryOfCode(static_cast<uint8_t>(record[RecordBytes - 1]));
     if (category < 0) continue;  // already an error, and never produced
     checks.check(std::string_view(record, strnlen(record, MaxGroupText)), static_cast<CategoryIndex>(category), r + 1);

@@ -242,7 +242,7 @@ class SpellerWithDeadline : public Speller {
   std::vector<std::string> suggestions(const std::string& word) override {
     std::vector<std::string> out;
     const std::string answer = ask(Question::Suggestions, word).value_or("");
-    for (std::size_t start = 0, end; (end = answer.find('\n', start)) != std::string::npos; start = end + 1)
+    for (std::size_t start = 0, end = 0; (end = answer.find('\n', start)) != std::string::npos; start = end + 1)
       out.push_back(answer.substr(start, end - start));
     return out;
   }

@@ -2,6 +2,7 @@
 // What the word-base checks ask of a spelling dictionary. The checks hold no dictionary
 // of their own, so that they build and run where none is installed.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,11 @@ class Speller {
 };
 
 // The time the spelling of one file may take: a dictionary made to be slow (its
-// compound rules) can take seconds for each word.
-constexpr int SpellingSecondsPerFile = 10;
+// compound rules) can take seconds for each word. Ten seconds, or the whole seconds of
+// VARILEXE_SPELLING_SECONDS, which the tests set to spend less.
+inline int spellingSecondsFromEnvironment() {
+  const char* chosen = std::getenv("VARILEXE_SPELLING_SECONDS");
+  const long seconds = chosen ? std::strtol(chosen, nullptr, 10) : 0;
+  return seconds > 0 && seconds <= 3600 ? static_cast<int>(seconds) : 10;
+}
+inline const int SpellingSecondsPerFile = spellingSecondsFromEnvironment();

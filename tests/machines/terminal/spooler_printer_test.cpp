@@ -48,7 +48,7 @@ Printed printWith(SpoolerSettings settings) {
   program.text.sentenceCount = 1;
   machine.type("\r\r");
   testing::internal::CaptureStderr();
-  const int result = printTextOnPrinter(program, 1, 0);
+  const int result = printTextOnPrinter(program, 1, false);
   const std::string standardError = testing::internal::GetCapturedStderr();
   std::string line = machine.utf8(15, 25, 66);
   line.erase(0, line.find_first_not_of(' '));

@@ -9,8 +9,8 @@
 namespace {
 
 struct LookCase {
-  uint8_t attribute;
-  int colours;
+  uint8_t attribute = 0;
+  int colours = 0;
   TerminalLook look;
 };
 

@@ -11,9 +11,18 @@ export async function launchFirefox(prefs = {}) {
     protocol: 'webDriverBiDi',
     executablePath: firefoxPath,
     headless: true,
+    // No viewport of puppeteer's own: setFirefoxViewport sets it.
+    defaultViewport: null,
     extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'datareporting.policy.dataSubmissionEnabled': false,
                          ...prefs },
   });
+}
+
+// The page's size and device scale, through WebDriver BiDi's browsingContext.setViewport
+// alone: puppeteer's page.setViewport also overrides the screen's orientation, a command
+// that the Firefox ESR of Debian 12's first release (140) does not know.
+export async function setFirefoxViewport(page, { width, height, deviceScaleFactor = 1 }) {
+  await page.mainFrame().browsingContext.setViewport({ viewport: { width, height }, devicePixelRatio: deviceScaleFactor });
 }
 
 export class FirefoxVarilexe {
@@ -25,7 +34,7 @@ export class FirefoxVarilexe {
 
   static async open(browser, url, { width = 1024, height = 640, deviceScaleFactor = 1 } = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height, deviceScaleFactor });
+    await setFirefoxViewport(page, { width, height, deviceScaleFactor });
     const program = new FirefoxVarilexe(page);
     await page.goto(url);
     await program.idle();
