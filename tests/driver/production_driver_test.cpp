@@ -92,8 +92,8 @@ TEST(ProductionDriver, TheGroupCountEndsInColumnThirteen) {
 }
 
 TEST(ProductionDriver, AnIncompleteBaseIsReportedUntilEnter) {
-  const std::string noIntransitivePlural =
-      completeWordBase().substr(0, std::size_t{7} * RecordBytes) + completeWordBase().substr(std::size_t{8} * RecordBytes);
+  const std::string noIntransitivePlural = completeWordBase().substr(0, std::size_t{7} * RecordBytes) +
+                                           completeWordBase().substr(std::size_t{8} * RecordBytes);
   DriverRun run(noIntransitivePlural);
   ScriptedProgram& p = run.p;
   EXPECT_EQ(p.utf8(17, 25, 58), "Fichier incomplet, production de texte impossible (ENTREE)");
