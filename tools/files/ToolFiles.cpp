@@ -78,45 +78,60 @@ constexpr int MostLinks = 40;  // as the kernel's own limit
 // Why a walk stopped: errno's value, or LinkNotFollowed.
 constexpr int LinkNotFollowed = -1;
 
+int openDirectory(int from, const std::string& path, int& hops, int& why);
+
+// Where a walk starts: the root for an absolute path, `from` for a relative one.
+int openStart(int from, const std::string& path) {
+  const bool absolute = path.starts_with('/');
+  return ::openat(absolute ? AT_FDCWD : from, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The entry `component` of `current` itself, never what a link names: the walk decides
+// whether to follow. Its descriptor and status, or -1 with the reason in `why`.
+int openEntry(int current, const std::string& component, struct stat& status, int& why) {
+  const int entry = ::openat(current, component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (entry >= 0 && ::fstat(entry, &status) == 0) return entry;
+  why = errno;
+  if (entry >= 0) ::close(entry);
+  return -1;
+}
+
+// An entry of `current` that is not a directory, which it closes: the directory its link
+// names, followed by the rule above, or -1 with the reason in `why`.
+int followEntry(int current, int entry, const struct stat& status, int& hops, int& why) {
+  char target[PATH_MAX];
+  const ssize_t length = S_ISLNK(status.st_mode) ? ::readlinkat(entry, "", target, sizeof target - 1) : -1;
+  ::close(entry);
+  why = !S_ISLNK(status.st_mode)          ? ENOTDIR
+        : ++hops > MostLinks              ? ELOOP
+        : !mayFollowLink(current, status) ? LinkNotFollowed
+        : length <= 0                     ? ENOENT
+                                          : 0;
+  return why == 0 ? openDirectory(current, std::string(target, static_cast<std::size_t>(length)), hops, why) : -1;
+}
+
+// One step of a walk, from `current`, which it closes: the directory `component` names
+// there, or -1 with the reason in `why`.
+int stepInto(int current, const std::string& component, int& hops, int& why) {
+  struct stat status {};
+  const int entry = openEntry(current, component, status, why);
+  const int next = entry < 0 ? -1 : S_ISDIR(status.st_mode) ? entry : followEntry(current, entry, status, hops, why);
+  ::close(current);
+  return next;
+}
+
 // Opens a directory path one component at a time from `from`, each link on the way
 // followed by the rule above, from the directory that holds it. hops counts the links
 // of the whole walk. The descriptor, or -1 with the reason in `why`.
 int openDirectory(int from, const std::string& path, int& hops, int& why) {
-  int current = ::openat(path.starts_with('/') ? AT_FDCWD : from, path.starts_with('/') ? "/" : ".",
-                         O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int current = openStart(from, path);
   std::size_t start = 0;
   while (current >= 0 && start < path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     const std::string component = path.substr(start, end - start);
     start = end + 1;
-    if (component.empty() || component == ".") continue;
-    // The entry itself, never what a link names: the walk decides whether to follow.
-    const int next = ::openat(current, component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status {};
-    if (next < 0 || ::fstat(next, &status) != 0) {
-      why = errno;
-      if (next >= 0) ::close(next);
-      ::close(current);
-      return -1;
-    }
-    if (S_ISDIR(status.st_mode)) {
-      ::close(current);
-      current = next;
-      continue;
-    }
-    char target[PATH_MAX];
-    const ssize_t length = S_ISLNK(status.st_mode) ? ::readlinkat(next, "", target, sizeof target - 1) : -1;
-    ::close(next);
-    why = !S_ISLNK(status.st_mode)          ? ENOTDIR
-          : ++hops > MostLinks              ? ELOOP
-          : !mayFollowLink(current, status) ? LinkNotFollowed
-          : length <= 0                     ? ENOENT
-                                            : 0;
-    const int linked =
-        why == 0 ? openDirectory(current, std::string(target, static_cast<std::size_t>(length)), hops, why) : -1;
-    ::close(current);
-    current = linked;
+    if (!component.empty() && component != ".") current = stepInto(current, component, hops, why);
   }
   if (current < 0 && why == 0) why = errno;
   return current;
