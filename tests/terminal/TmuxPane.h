@@ -146,40 +146,60 @@ class PaneScreen {
     return at == std::u32string_view::npos ? letter : drawn[at];
   }
 
-  void parse(const std::string& capture) {
+  // What the parse carries from one byte of the capture to the next.
+  struct ParseState {
     Cell style;
     bool lineDrawing = false;
+  };
+
+  void parse(const std::string& capture) {
+    ParseState state;
     rows_.emplace_back();
-    for (std::size_t i = 0; i < capture.size();) {
-      const auto byte = static_cast<unsigned char>(capture[i]);
-      if (byte == '\n') {
-        rows_.emplace_back();
-        ++i;
-      } else if (byte == 0x0e || byte == 0x0f) {  // the line-drawing set in and out
-        lineDrawing = byte == 0x0e;
-        ++i;
-      } else if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
-        const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
-        if (end == std::string::npos) break;
-        if (capture[end] == 'm') applySgr(capture.substr(i + 2, end - i - 2), style);
-        i = end + 1;
-      } else {
-        char32_t c = byte;
-        int length = 1;
-        if (byte >= 0xF0)
-          length = 4, c = byte & 0x07;
-        else if (byte >= 0xE0)
-          length = 3, c = byte & 0x0F;
-        else if (byte >= 0xC0)
-          length = 2, c = byte & 0x1F;
-        for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
-        Cell cell = style;
-        cell.text = std::u32string(1, lineDrawing ? lineDrawingCharacter(c) : c);
-        rows_.back().push_back(cell);
-        i += length;
-      }
-    }
+    for (std::size_t i = 0; i < capture.size();) i = parseAt(capture, i, state);
     if (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
+  }
+
+  // Reads what starts at i: a line's end, a shift of character set, a control sequence
+  // or a character. Where the next one starts.
+  std::size_t parseAt(const std::string& capture, std::size_t i, ParseState& state) {
+    const auto byte = static_cast<unsigned char>(capture[i]);
+    if (byte == '\n') {
+      rows_.emplace_back();
+      return i + 1;
+    }
+    if (byte == 0x0e || byte == 0x0f) {  // the line-drawing set in and out
+      state.lineDrawing = byte == 0x0e;
+      return i + 1;
+    }
+    if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') return parseSequence(capture, i, state.style);
+    return parseCharacter(capture, i, state);
+  }
+
+  // The control sequence at i; its colours hold for the cells after it. An unfinished
+  // one ends the capture.
+  static std::size_t parseSequence(const std::string& capture, std::size_t i, Cell& style) {
+    const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+    if (end == std::string::npos) return capture.size();
+    if (capture[end] == 'm') applySgr(capture.substr(i + 2, end - i - 2), style);
+    return end + 1;
+  }
+
+  // The UTF-8 character at i, as one cell in the style at hand.
+  std::size_t parseCharacter(const std::string& capture, std::size_t i, const ParseState& state) {
+    const auto byte = static_cast<unsigned char>(capture[i]);
+    char32_t c = byte;
+    int length = 1;
+    if (byte >= 0xF0)
+      length = 4, c = byte & 0x07;
+    else if (byte >= 0xE0)
+      length = 3, c = byte & 0x0F;
+    else if (byte >= 0xC0)
+      length = 2, c = byte & 0x1F;
+    for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
+    Cell cell = state.style;
+    cell.text = std::u32string(1, state.lineDrawing ? lineDrawingCharacter(c) : c);
+    rows_.back().push_back(cell);
+    return i + length;
   }
 
   static void applySgr(const std::string& parameters, Cell& style) {

@@ -150,6 +150,26 @@ TEST_F(HeldBackErrors, AnEndAsUsualWritesTheMessageAfterTheScreenAndKeepsNoFile)
   EXPECT_TRUE(std::filesystem::is_empty(runtime()));
 }
 
+// The name the program would take, taken by another user first.
+void takeName(const std::filesystem::path& taken) {
+  ASSERT_TRUE(std::ofstream(taken) << "someone else's");
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
+  }
+}
+
+// The files that keep a message in the folders, besides the name taken.
+std::vector<std::filesystem::path> keptMessages(const std::vector<std::filesystem::path>& folders,
+                                                const std::filesystem::path& taken) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& place : folders)
+    if (std::filesystem::exists(place))
+      for (const auto& entry : std::filesystem::directory_iterator(place))
+        if (entry.path() != taken && entry.path().filename().string().starts_with("varilexe-erreurs-"))
+          kept.push_back(entry.path());
+  return kept;
+}
+
 // The plain name taken by another user first, a runtime folder that is not there, or
 // one that is full: the message is kept all the same, under another name or in the
 // temporary folder, and no empty file is left behind.
@@ -166,21 +186,12 @@ TEST_F(HeldBackErrors, WhenTheFirstFileCannotBeMadeOrWrittenTheMessageIsKeptElse
                                                                     : elsewhere.path() / "full";
     auto terminal = start(false, folder, temporary);
     const std::filesystem::path taken = folder / keptName(*terminal);
-    if (fault == Fault::NameTaken) {
-      ASSERT_TRUE(std::ofstream(taken) << "someone else's");
-      if (geteuid() == 0) {
-        ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
-      }
-    }
+    if (fault == Fault::NameTaken) takeName(taken);
+    ASSERT_FALSE(HasFatalFailure());
     failToPrint(*terminal);
     ASSERT_FALSE(HasFatalFailure());
     stopWhileSuspended(*terminal);
-    std::vector<std::filesystem::path> kept;
-    for (const auto& place : {folder, temporary})
-      if (std::filesystem::exists(place))
-        for (const auto& entry : std::filesystem::directory_iterator(place))
-          if (entry.path() != taken && entry.path().filename().string().starts_with("varilexe-erreurs-"))
-            kept.push_back(entry.path());
+    const std::vector<std::filesystem::path> kept = keptMessages({folder, temporary}, taken);
     ASSERT_EQ(kept.size(), 1u) << "the message is lost, or kept twice";
     EXPECT_NE(tmux_test::readWholeFile(kept[0]).find(FailedPrintReason), std::string::npos);
     EXPECT_EQ(kept[0].parent_path(), fault == Fault::NameTaken ? runtime() : temporary);

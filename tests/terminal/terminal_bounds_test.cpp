@@ -24,39 +24,50 @@ const std::string EnterAlternateScreen = "\x1b[?1049h";
 const std::string LeaveAlternateScreen = "\x1b[?1049l";
 const std::string TooSmallNotice = "Agrandissez le terminal à 80 x 25 au moins";
 
+// Whether the byte at `at` lies between low and high; false past the output's end.
+bool byteIn(const std::string& output, std::size_t at, int low, int high) {
+  return at < output.size() && static_cast<unsigned char>(output[at]) >= low &&
+         static_cast<unsigned char>(output[at]) <= high;
+}
+
+// Where the CSI sequence whose '[' is at `at` ends, or npos if it is malformed.
+std::size_t endOfControlSequence(const std::string& output, std::size_t at) {
+  for (++at; byteIn(output, at, 0x30, 0x3f);) ++at;
+  while (byteIn(output, at, 0x20, 0x2f)) ++at;
+  return byteIn(output, at, 0x40, 0x7e) ? at + 1 : std::string::npos;
+}
+
+// Where the OSC string whose ']' is at `at` ends (BEL or ESC \), or npos if it does not.
+std::size_t endOfOperatingSystemCommand(const std::string& output, std::size_t at) {
+  const std::size_t end = output.find_first_of("\a\x1b", at);
+  if (end == std::string::npos || (output[end] == '\x1b' && output.compare(end, 2, "\x1b\\") != 0))
+    return std::string::npos;
+  return end + (output[end] == '\a' ? 1 : 2);
+}
+
+// Where the escape sequence whose first byte after ESC is at `at` ends, or npos if it
+// is malformed.
+std::size_t endOfEscape(const std::string& output, std::size_t at) {
+  if (byteIn(output, at, '[', '[')) return endOfControlSequence(output, at);
+  if (byteIn(output, at, ']', ']')) return endOfOperatingSystemCommand(output, at);
+  if (byteIn(output, at, '(', ')')) return byteIn(output, at + 1, 0x30, 0x7e) ? at + 2 : std::string::npos;
+  return byteIn(output, at, 0x30, 0x7e) ? at + 1 : std::string::npos;
+}
+
 // Where the output stops being a stream of whole escape sequences (CSI, OSC, character
 // set designations, two-byte escapes) between plain characters, or npos; the plain
 // printable characters go to `text`.
 std::size_t malformedAt(const std::string& output, std::string& text) {
-  const auto in = [&](std::size_t at, int low, int high) {
-    return at < output.size() && static_cast<unsigned char>(output[at]) >= low &&
-           static_cast<unsigned char>(output[at]) <= high;
-  };
   std::size_t at = 0;
   while (at < output.size()) {
     if (output[at] != '\x1b') {
-      if (!in(at, 0, 0x1f) && output[at] != '\x7f') text += output[at];
+      if (!byteIn(output, at, 0, 0x1f) && output[at] != '\x7f') text += output[at];
       ++at;
       continue;
     }
-    const std::size_t start = at++;
-    if (in(at, '[', '[')) {
-      for (++at; in(at, 0x30, 0x3f);) ++at;
-      while (in(at, 0x20, 0x2f)) ++at;
-      if (!in(at, 0x40, 0x7e)) return start;
-      ++at;
-    } else if (in(at, ']', ']')) {
-      const std::size_t end = output.find_first_of("\a\x1b", at);
-      if (end == std::string::npos || (output[end] == '\x1b' && output.compare(end, 2, "\x1b\\") != 0)) return start;
-      at = end + (output[end] == '\a' ? 1 : 2);
-    } else if (in(at, '(', ')')) {
-      if (!in(at + 1, 0x30, 0x7e)) return start;
-      at += 2;
-    } else if (in(at, 0x30, 0x7e)) {
-      ++at;
-    } else {
-      return start;
-    }
+    const std::size_t end = endOfEscape(output, at + 1);
+    if (end == std::string::npos) return at;
+    at = end;
   }
   return std::string::npos;
 }

@@ -42,12 +42,10 @@ char lineDrawingCodeOf(uint8_t code) {
       return 'y';  // ≤
     case 0xF8:
       return 'f';  // °
-    case 0xF9:
-      return '~';  // ∙
-    case 0xFA:
-      return '~';  // ·
-    case 0xFE:
-      return '~';  // ■
+    case 0xF9:     // ∙
+    case 0xFA:     // ·
+    case 0xFE:     // ■
+      return '~';
     default:
       return 0;
   }
