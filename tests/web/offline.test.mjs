@@ -129,6 +129,20 @@ test('a base added on the server shows at the next visit, and stays there offlin
   assert.deepEqual(program.errors, []);
 });
 
+test('with no worker (plain HTTP), a base added on the server shows at the next visit over a month-old HTTP cache', async () => {
+  const root = await siteCopy();
+  const server = await site.serve({ root, cacheHeaders: false });
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const program = new Varilexe(await context.newPage());
+  await visit(program, server.url);
+  assert.ok(!(await listedOnC(program)).includes('KT'), await program.dump());
+
+  await addBase(root, 'KT.VLX');
+  await visit(program, server.url);
+  assert.ok((await listedOnC(program)).includes('KT'), await program.dump());
+  await context.close();
+});
+
 test('the worker installs with a sample base taken away and a listed base the server lacks, and keeps the rest', async () => {
   const root = await siteCopy();
   const indexFile = path.join(root, 'bases', 'index.txt');
