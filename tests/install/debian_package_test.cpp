@@ -220,14 +220,11 @@ TEST_F(DebianPackage, WebPackageKeepsTheSchoolsBasesAndIsServedByApacheAndNginxT
   } purge{schoolBase};
   ASSERT_EQ(install.status, 0) << install.out;
 
-  // What the guide tells the school: a base into its folder, a sample hidden, then the
-  // command.
-  fs::copy_file("/usr/share/varilexe-web/bases/LECON.VLX", schoolBase);
-  {
-    std::ofstream hidden("/etc/varilexe-web/hidden-bases", std::ios::app);
-    hidden << "VILLE\n";
-  }
-  const CommandResult bases = runCommand("varilexe-web-bases 2>&1");
+  // The guide's commands for the school: a base into its folder, a sample hidden, then
+  // the command that serves them.
+  const CommandResult bases =
+      runCommand("cp /usr/share/varilexe-web/bases/LECON.VLX " + shellQuote(schoolBase.string()) +
+                 " && echo VILLE | tee -a /etc/varilexe-web/hidden-bases && varilexe-web-bases 2>&1");
   ASSERT_EQ(bases.status, 0) << bases.out;
   auto schoolsBasesServed = [&](const std::string& when) {
     const std::string list = servedBases();
