@@ -250,6 +250,7 @@ TEST_F(DebianPackage, WebPackageKeepsTheSchoolsBasesAndIsServedByApacheAndNginxT
                  shellQuote((Source / "tests/install/run-installed-site-test.sh").string()) + " 2>&1");
   EXPECT_EQ(driven.status, 0) << driven.out;
   EXPECT_NE(driven.out.find("\n# fail 0\n"), std::string::npos) << driven.out;
+  EXPECT_EQ(driven.out.find("\n# pass 0\n"), std::string::npos) << driven.out;
 
   // Removed, the school's folder and list stay; purged, only what the package made goes.
   ASSERT_EQ(apt("remove -y varilexe-web").status, 0);
