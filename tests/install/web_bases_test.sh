@@ -2,7 +2,8 @@
 # varilexe-web-bases in a root of its own: the list it serves holds the package's sample
 # bases in their order, less the hidden ones, then the school's .VLX files, a school's
 # base taking the place of the sample of the same name; the served folder holds those
-# files, readable by the web server, and nothing else.
+# files, readable by the web server, and nothing else (no link, which could name any
+# file of the server).
 #   web_bases_test.sh path/to/varilexe-web-bases
 set -euo pipefail
 command=${1:?usage: web_bases_test.sh COMMAND}
@@ -34,13 +35,17 @@ chmod 0600 "$school/ecole.VLX"
 echo notes >"$school/notes.txt"
 echo hidden >"$school/.brouillon.VLX"
 echo odd >"$school/a\\b.VLX"
+echo secret >"$root/secret"
+ln -s "$root/secret" "$school/LIEN.VLX"
 printf '# masquées\n  ville  \nrepas.vlx\n\n' >"$root/etc/varilexe-web/hidden-bases"
 run
 check "samples less hidden and replaced, then the school's, sorted" "LECON.VLX ecole.VLX ma base.vlx " "$(listed)"
 check "the served folder holds the listed bases and the list" "LECON.VLX ecole.VLX index.txt ma base.vlx " "$(present)"
 check "the school's base replaces the sample" "the school's ecole" "$(cat "$served/ecole.VLX")"
 check "a copy the web server can read" "644" "$(stat -c %a "$served/ecole.VLX")"
-grep -q '« a\\b.VLX »' "$root/messages" || { echo "FAIL: no word about the refused name"; cat "$root/messages"; failures=$((failures + 1)); }
+for refused in 'a\b.VLX' LIEN.VLX; do
+  grep -qF "« $refused »" "$root/messages" || { echo "FAIL: no word about $refused"; cat "$root/messages"; failures=$((failures + 1)); }
+done
 
 rm "$school/ecole.VLX" "$root/etc/varilexe-web/hidden-bases"
 run
