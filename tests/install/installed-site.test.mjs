@@ -68,12 +68,12 @@ const kinds = [
 const compressed = /^(text\/|application\/(wasm|json|manifest\+json)|image\/svg)/;
 
 // The bytes as they travel, asked as a browser asks.
-function transferred(url) {
+function transferred(url, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(url, { headers: { 'Accept-Encoding': 'gzip, deflate, br' } }, (response) => {
+    http.get(url, { headers: { 'Accept-Encoding': 'gzip, deflate, br', ...headers } }, (response) => {
       let size = 0;
       response.on('data', (chunk) => { size += chunk.length; });
-      response.on('end', () => resolve({ headers: response.headers, size }));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, size }));
     }).on('error', reject);
   });
 }
@@ -161,6 +161,15 @@ for (const start of [startApache, startNginx]) {
         gzipped += expected;
       }
       assert.ok(travelled <= gzipped * 1.05, `${travelled} bytes travelled, ${gzipped} gzipped`);
+    });
+
+    test('an unchanged file, compressed or not, is answered again with a 304 and no body', async () => {
+      for (const name of ['program.wasm', 'page.js', 'fonts/VarilexeMono.woff2']) {
+        const first = await transferred(server.url + name);
+        const again = await transferred(server.url + name, {
+          'If-None-Match': first.headers.etag, 'If-Modified-Since': first.headers['last-modified'] });
+        assert.deepEqual([again.status, again.size], [304, 0], name);
+      }
     });
 
     test('the installed site serves its font with the font\'s own licence', async () => {
