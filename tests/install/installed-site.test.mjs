@@ -147,6 +147,12 @@ for (const start of [startApache, startNginx]) {
         assert.match(policy, /(^|; )object-src 'none'(;|$)/, name);
         await response.arrayBuffer();
       }
+      // And what the server does not have: its page of error is no page of the site's.
+      const missing = await fetch(server.url + 'bases/MANQUE.VLX');
+      assert.equal(missing.status, 404);
+      assert.equal(missing.headers.get('x-content-type-options'), 'nosniff');
+      assert.match(missing.headers.get('content-security-policy') || '', /script-src 'self' 'wasm-unsafe-eval'/);
+      await missing.arrayBuffer();
     });
 
     test('the program page travels at its gzip size', async () => {
