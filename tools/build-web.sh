@@ -6,7 +6,8 @@
 # path of any web server; it fetches nothing from elsewhere.
 #
 # A school adds a base by copying its .VLX file into bases/ and its name into
-# bases/index.txt: no rebuild.
+# bases/index.txt: no rebuild (the varilexe-web package keeps them in /etc/varilexe-web/bases
+# instead, and its varilexe-web-bases writes the bases/ that the web servers serve).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=${1:-$root/build-web/site}
@@ -109,21 +110,26 @@ manifest = {"name": "VARILEXE", "short_name": "VARILEXE",
 with open(sys.argv[1], "w", encoding="utf-8") as out:
     json.dump(manifest, out, ensure_ascii=False, indent=1)
 PYTHON
-# The site's files, listed once in site-files.json with a version drawn from them all:
-# the service worker keeps what it lists, under that version.
+# The site's own files, listed once in site-files.json with the SHA-256 digest of each
+# and a version drawn from those names and digests (the service worker draws it the same
+# way, to know a list it can trust): the worker keeps what it lists, under that version.
+# The bases of bases/ are not among them: a school adds, removes and replaces its bases.
 python3 - "$staging" "$marker" <<'PYTHON'
 import hashlib, json, os, sys
 site, marker = sys.argv[1], sys.argv[2]
 listName = "site-files.json"
-files = sorted(os.path.relpath(os.path.join(folder, name), site)
-               for folder, _, names in os.walk(site) for name in names if name not in (marker, listName))
-digest = hashlib.sha256()
-for name in files:
-    digest.update(name.encode() + b"\0")
+names = sorted(os.path.relpath(os.path.join(folder, name), site)
+               for folder, _, entries in os.walk(site) for name in entries if name not in (marker, listName))
+files = {}
+for name in names:
+    if name.startswith("bases" + os.sep):
+        continue
     with open(os.path.join(site, name), "rb") as data:
-        digest.update(hashlib.sha256(data.read()).digest())
+        files[name] = hashlib.sha256(data.read()).hexdigest()
+lines = "".join(name + "\0" + files[name] + "\n" for name in sorted(files))
+version = hashlib.sha256(lines.encode()).hexdigest()[:16]
 with open(os.path.join(site, listName), "w", encoding="utf-8") as out:
-    json.dump({"version": digest.hexdigest()[:16], "files": files + [listName]}, out, indent=1)
+    json.dump({"version": version, "files": files}, out, indent=1)
 PYTHON
 touch "$staging/$marker"
 # Static files, readable by the web server: none of them is a program to run here.

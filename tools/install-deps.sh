@@ -23,14 +23,16 @@ web_packages=(cmake emscripten fonts-dejavu-core fonttools g++ ninja-build node-
 # pages; a private print server with its filters and a PDF printer for the spooler test;
 # clang and its libFuzzer for the fuzzers; the Debian packaging tools (build-essential,
 # as every package build needs it) and checkers (lintian, desktop-file-utils, appstream)
-# for the package tests, and debootstrap for the package build in a clean root; the
+# for the package tests (dh-apache2 among its build dependencies), Apache and nginx, which
+# serve the installed browser edition, and debootstrap for the package build in a clean
+# root; the
 # English dictionaries that the word-base tool's spelling tests use; the site's packages,
 # Chromium and Firefox ESR, and Debian's node and npm, which install and run the browser
 # test drivers; speech-dispatcher with espeak-ng, the voice that Chromium reads the
 # page's text with; clang-format and clang-tidy for the formatting and clang-tidy checks.
-test_packages=(appstream build-essential ca-certificates chromium clang clang-format clang-tidy cups-client cups-daemon cups-filters
-               debhelper debootstrap desktop-file-utils dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
-               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nodejs npm
+test_packages=(apache2 appstream build-essential ca-certificates chromium clang clang-format clang-tidy cups-client cups-daemon cups-filters
+               debhelper debootstrap desktop-file-utils dh-apache2 dialog dpkg-dev firefox-esr ghostscript groff-base hunspell-en-gb
+               hunspell-en-us libbenchmark-dev libclang-rt-dev libgmock-dev libgtest-dev lintian locales nginx nodejs npm
                poppler-utils printer-driver-cups-pdf python3-pyte speech-dispatcher
                speech-dispatcher-espeak-ng tmux "${web_packages[@]}")
 test_packages+=(x11-xkb-utils xdotool xvfb)  # real X keys through a virtual X server for the page's input tests

@@ -12,9 +12,11 @@ import { newDosName } from './drive-names.js';
 /** @typedef {import('./types').Program} Program */
 /** @typedef {{ name: string, bytes: Uint8Array }} Base */
 
+// Asked of the server each time (a 304 when unchanged): a browser's HTTP cache would
+// otherwise answer for days with the list and bases of an earlier visit.
 /** @param {string} url */
 async function fetchBytes(url) {
-  const response = await fetch(url);
+  const response = await fetch(url, { cache: 'no-cache' });
   if (!response.ok) throw new Error(url + ': ' + response.status);
   return new Uint8Array(await response.arrayBuffer());
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Drives the installed browser edition (SITE, default /usr/share/varilexe-web) in headless
-# Chromium through the browser tests' driver: installed-site.test.mjs.
+# Drives the installed browser edition (the varilexe-web package, installed), served by
+# Apache and by nginx, in headless Chromium through the browser tests' driver:
+# installed-site.test.mjs. Needs root, apache2 and nginx.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../web/install-node-packages.sh" "$here/../web"
-VARILEXE_INSTALLED_SITE=${1:-/usr/share/varilexe-web} exec node --test "$here/installed-site.test.mjs"
+exec node --test --test-concurrency=1 "$here/installed-site.test.mjs"

@@ -5,9 +5,11 @@
 // place, would answer for them for days), with bases added after the build.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { Varilexe } from './support/browser.mjs';
 import { useSite, siteDirectory, toDriveC, chooseFile } from './support/site.mjs';
 
 const site = useSite();
@@ -28,6 +30,17 @@ test.after(async () => { for (const root of copies) await fs.rm(root, { recursiv
 async function addBase(root, name) {
   await fs.copyFile(path.join(root, 'bases', 'LECON.VLX'), path.join(root, 'bases', name));
   await fs.appendFile(path.join(root, 'bases', 'index.txt'), name + '\n');
+}
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// A new build's site-files.json, as the build writes it: each file's digest, and the
+// version drawn from the names and digests.
+async function writeFileList(root, files) {
+  const lines = Object.keys(files).sort().map((name) => name + '\0' + files[name] + '\n').join('');
+  const version = sha256(lines).slice(0, 16);
+  await fs.writeFile(path.join(root, 'site-files.json'), JSON.stringify({ version, files }));
+  return version;
 }
 
 // Until the worker has kept the site and serves the page; a worker whose install never
@@ -67,10 +80,10 @@ async function kept(page, name) {
 }
 
 // Until an asynchronous test in the page holds (waitForFunction would take its promise
-// for a true value).
-async function until(page, check, timeout = 30000) {
+// for a true value); argument is handed to it.
+async function until(page, check, argument, timeout = 30000) {
   const deadline = Date.now() + timeout;
-  while (!(await page.evaluate(check))) {
+  while (!(await page.evaluate(check, argument))) {
     if (Date.now() > deadline) throw new Error('never came: ' + check);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -116,6 +129,91 @@ test('a base added on the server shows at the next visit, and stays there offlin
   assert.deepEqual(program.errors, []);
 });
 
+test('with no worker (plain HTTP), a base added on the server shows at the next visit over a month-old HTTP cache', async () => {
+  const root = await siteCopy();
+  const server = await site.serve({ root, cacheHeaders: false });
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const program = new Varilexe(await context.newPage());
+  await visit(program, server.url);
+  assert.ok(!(await listedOnC(program)).includes('KT'), await program.dump());
+
+  await addBase(root, 'KT.VLX');
+  await visit(program, server.url);
+  assert.ok((await listedOnC(program)).includes('KT'), await program.dump());
+  await context.close();
+});
+
+test('the worker installs with a sample base taken away and a listed base the server lacks, and keeps the rest', async () => {
+  const root = await siteCopy();
+  const indexFile = path.join(root, 'bases', 'index.txt');
+  const listed = (await fs.readFile(indexFile, 'utf8')).split('\n').filter((name) => name && name !== 'ECOLE.VLX');
+  await fs.rm(path.join(root, 'bases', 'ECOLE.VLX'));
+  await fs.writeFile(indexFile, [...listed, 'MANQUE.VLX', ''].join('\n'));
+  const program = await site.open({ root, cacheHeaders: false });
+  await untilControlled(program.page);
+  for (const name of listed) assert.notEqual((await kept(program.page, 'bases/' + name)).bytes, null, name);
+  for (const name of ['ECOLE.VLX', 'MANQUE.VLX']) assert.equal((await kept(program.page, 'bases/' + name)).bytes, null, name);
+
+  await program.server.close();
+  await visit(program, program.server.url);
+  const onC = await listedOnC(program);
+  assert.ok(onC.includes('LECON') && !onC.includes('ECOLE'), await program.dump());
+  assert.deepEqual(program.errors, []);
+});
+
+test('a file served cut short during an install is never kept: once the site is whole the program runs, offline too', async () => {
+  const root = await siteCopy();
+  const whole = await fs.readFile(path.join(root, 'program.wasm'));
+  const overrides = { 'program.wasm': whole.subarray(0, whole.length >> 1) };
+  const server = await site.serve({ root, overrides, cacheHeaders: false });
+  const program = new Varilexe(await site.browser.newPage());
+  await program.page.goto(server.url);
+  // The worker asks for the short file (after the page itself) and its install fails.
+  for (let tries = 0; server.requests.filter((request) => request.endsWith('/program.wasm')).length < 2; ++tries) {
+    assert.ok(tries < 600, 'the worker never asked for the program');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  await until(program.page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration === undefined || (registration.installing === null && registration.waiting === null);
+  });
+  assert.deepEqual(await program.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return { active: Boolean(registration && registration.active), caches: await caches.keys() };
+  }), { active: false, caches: [] });
+
+  delete overrides['program.wasm'];  // the deployment is over
+  await visit(program, server.url);
+  await untilControlled(program.page);
+  await server.close();
+  await visit(program, server.url);
+  assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
+});
+
+test('a kept file that another page of the origin rewrote is not served: the server\'s is, and kept again', async () => {
+  // Another page of the school's server writes into the worker's cache: the page alone,
+  // or the page and the list of digests made to match it.
+  for (const withList of [false, true]) {
+    const program = await site.open({ cacheHeaders: false });
+    await untilControlled(program.page);
+    await program.page.evaluate(async (rewriteList) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const page = '<p id="rewritten">rewritten</p>';
+      await cache.put(new URL('index.html', location.href).href, new Response(page, { headers: { 'Content-Type': 'text/html' } }));
+      if (!rewriteList) return;
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(page)));
+      const listUrl = new URL('site-files.json', location.href).href;
+      const list = await (await cache.match(listUrl)).json();
+      list.files['index.html'] = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+      await cache.put(listUrl, new Response(JSON.stringify(list)));
+    }, withList);
+    await visit(program, program.server.url);
+    assert.equal(await program.page.$('#rewritten'), null, `with the list: ${withList}`);
+    assert.ok(await program.contains('COMPOSITION DE TEXTES EN ANGLAIS'), await program.dump());
+    assert.deepEqual(program.errors, []);
+  }
+});
+
 test('a site update is kept whole, its new files rather than the HTTP cache\'s old ones, or not at all', async () => {
   const root = await siteCopy();
   const program = await site.open({ root, cacheHeaders: false });
@@ -127,21 +225,20 @@ test('a site update is kept whole, its new files rather than the HTTP cache\'s o
   const newLogo = Buffer.from(oldLogo);
   newLogo[newLogo.length - 1] ^= 0xff;
   await fs.writeFile(path.join(root, 'varilogo'), newLogo);
-  const listFile = path.join(root, 'site-files.json');
-  const list = JSON.parse(await fs.readFile(listFile, 'utf8'));
-  await fs.writeFile(listFile, JSON.stringify({ ...list, version: 'a'.repeat(16) }));
+  const list = JSON.parse(await fs.readFile(path.join(root, 'site-files.json'), 'utf8'));
+  const newVersion = await writeFileList(root, { ...list.files, varilogo: sha256(newLogo) });
   await visit(program, program.server.url);
-  await until(program.page, async () => {
+  await until(program.page, async (expected) => {
     const registration = await navigator.serviceWorker.getRegistration();
     const active = registration.active;
-    return active && active.state === 'activated' && active.scriptURL.endsWith('version=' + 'a'.repeat(16));
-  });
+    return active && active.state === 'activated' && active.scriptURL.endsWith('version=' + expected);
+  }, newVersion);
   const updated = await kept(program.page, 'varilogo');
-  assert.deepEqual(updated.names, ['varilexe-' + 'a'.repeat(16)]);
+  assert.deepEqual(updated.names, ['varilexe-' + newVersion]);
   assert.deepEqual(updated.bytes, [...newLogo], 'the new logo, not the one of the HTTP cache');
 
   // A build with a file the server lacks: nothing of it is kept, the last one stays.
-  await fs.writeFile(listFile, JSON.stringify({ version: 'b'.repeat(16), files: [...list.files, 'manque.js'] }));
+  await writeFileList(root, { ...list.files, varilogo: sha256(newLogo), 'manque.js': sha256('') });
   await visit(program, program.server.url);
   for (let tries = 0; !program.server.requests.some((request) => request.endsWith('/manque.js')); ++tries) {
     assert.ok(tries < 600, 'the new worker never asked for its files');
@@ -151,10 +248,10 @@ test('a site update is kept whole, its new files rather than the HTTP cache\'s o
     const registration = await navigator.serviceWorker.getRegistration();
     return registration.installing === null && registration.waiting === null;
   });
-  assert.equal(await activeVersion(program.page), 'a'.repeat(16));
+  assert.equal(await activeVersion(program.page), newVersion);
   await program.server.close();
   await visit(program, program.server.url);
-  assert.deepEqual((await kept(program.page, 'varilogo')).names, ['varilexe-' + 'a'.repeat(16)]);
+  assert.deepEqual((await kept(program.page, 'varilogo')).names, ['varilexe-' + newVersion]);
   assert.ok((await listedOnC(program)).includes('LECON'), await program.dump());
   assert.deepEqual(program.errors, []);
 });
@@ -183,7 +280,7 @@ test('the worker is registered under the version of the site files it keeps, and
     const names = await caches.keys();
     const cache = await caches.open(names[0]);
     const missing = [];
-    for (const file of list.files) if (!(await cache.match(file))) missing.push(file);
+    for (const file of Object.keys(list.files)) if (!(await cache.match(file))) missing.push(file);
     return { scriptURL: registration.active.scriptURL, version: list.version, names, missing };
   });
   assert.match(kept.version, /^[0-9a-f]{16}$/);
