@@ -147,7 +147,8 @@ in_root DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && /build/varile
 in_root useradd --home-dir /build --no-create-home tester
 in_root chown -R tester: /build
 status=0
-in_root HOME=/build VARILEXE_JOBS="$jobs" VARILEXE_TEST_EXCLUDE="${VARILEXE_CLEAN_ROOT_TEST_EXCLUDE:-slow}" \
+# The nested test command uses the machine's processors, as the test command itself does.
+in_root HOME=/build VARILEXE_JOBS="${VARILEXE_JOBS:-$(nproc)}" VARILEXE_TEST_EXCLUDE="${VARILEXE_CLEAN_ROOT_TEST_EXCLUDE:-slow}" \
   setpriv --reuid=tester --regid=tester --init-groups \
   sh -c 'cd /build/varilexe && tools/test.sh' >"$work/test.log" 2>&1 || status=$?
 grep -E '^  skipped: ' "$work/test.log" || true
