@@ -74,6 +74,14 @@ class WordBaseTool : public ::testing::Test {
     return runCommand(toolPath("varilexe-base").string(), arguments, dir_.path());
   }
   std::filesystem::path file(const std::string& name) const { return dir_.path() / name; }
+  // Writes the source NAME.txt, one line each, and compiles it into NAME.VLX.
+  void compileSource(const std::vector<std::string>& lines, const std::string& name) {
+    std::string source;
+    for (const auto& line : lines) source += line + "\n";
+    writeBytes(file(name + ".txt"), source);
+    const auto compiled = base({"compile", name + ".txt", name + ".VLX"});
+    ASSERT_EQ(compiled.status, 0) << compiled.output;
+  }
 
   ScratchDirectory dir_;
 };

@@ -53,13 +53,7 @@ const std::vector<std::string> FarLines = {
 
 class DistantPairs : public WordBaseTool {
  protected:
-  void SetUp() override {
-    std::string source;
-    for (const auto& line : FarLines) source += line + "\n";
-    writeBytes(file("FAR.txt"), source);
-    const auto compiled = base({"compile", "FAR.txt", "FAR.VLX"});
-    ASSERT_EQ(compiled.status, 0) << compiled.output;
-  }
+  void SetUp() override { compileSource(FarLines, "FAR"); }
 
   // The lines under the heading of one kind.
   std::vector<std::string> listed(const std::vector<std::string>& arguments) {

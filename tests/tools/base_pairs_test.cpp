@@ -66,13 +66,7 @@ constexpr const char* SmallCounts =
 
 class ReviewTool : public WordBaseTool {
  protected:
-  void SetUp() override {
-    std::string source;
-    for (const auto& line : SmallLines) source += line + "\n";
-    writeBytes(file("SMALL.txt"), source);
-    const auto compiled = base({"compile", "SMALL.txt", "SMALL.VLX"});
-    ASSERT_EQ(compiled.status, 0) << compiled.output;
-  }
+  void SetUp() override { compileSource(SmallLines, "SMALL"); }
 };
 
 TEST_F(ReviewTool, CountsEveryKindOfPairAsCountedByHandAndListsAsManyAsItCounts) {
